@@ -67,8 +67,8 @@ struct report_case {
 std::string expected_report(const report_case &c)
 {
     return std::string(u8"\n  Вам необходимо решить: \n из 1-го раздела 10 задач с номерами: ") +
-           c.section_1 + ";\n" + u8" из 2-го раздела 10 задач с номерами: " + c.section_2 +
-           ";\n" + u8" из 4-го раздела 5 задач с номерами: " + c.section_4 + ".\n\n";
+           c.section_1 + ";\n" + u8" из 2-го раздела 10 задач с номерами: " + c.section_2 + ";\n" +
+           u8" из 4-го раздела 5 задач с номерами: " + c.section_4 + ".\n\n";
 }
 
 class AssignmentReport : public testing::TestWithParam<report_case> {};

@@ -1,0 +1,156 @@
+"""Shared pieces of the whole-program tests: the program's texts as they
+should read, and a bounded run through pipes with no controlling terminal."""
+
+import os
+import subprocess
+import sys
+
+BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/assign"
+
+PROMPT = " Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы! \n"
+EXAMPLE = " (Например: Tulsov A.A.) \n\n"
+CLOSING = " Нажми любую клавишу!\n"
+
+
+def report(section_1, section_2, section_4):
+    """The report as the console shows it, in code page 866."""
+    text = ("\n  Вам необходимо решить: \n из 1-го раздела 10 задач с номерами: "
+            f"{section_1};\n"
+            f" из 2-го раздела 10 задач с номерами: {section_2};\n"
+            f" из 4-го раздела 5 задач с номерами: {section_4}.\n\n")
+    return text.encode("cp866")
+
+
+ABC_REPORT = report("33,34,...,42", "40,41,...,49", "92,93,...,96")
+HEAD = (PROMPT + EXAMPLE).encode("cp866")
+TAIL = CLOSING.encode("cp866")
+
+
+def run_piped(stdin_bytes, timeout=10):
+    """Runs the program in a new session (no terminal to wait on), returns
+    its standard output and exit status."""
+    done = subprocess.run([BINARY], input=stdin_bytes, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, start_new_session=True,
+                          timeout=timeout, check=False)
+    return done.stdout, done.returncode
+
+
+# --- In a pseudo-terminal -------------------------------------------------
+
+import fcntl
+import select
+import termios
+import time
+from dataclasses import dataclass, field
+
+
+@dataclass
+class Session:
+    process: subprocess.Popen
+    master: int
+    slave: int
+    screen: bytearray = field(default_factory=bytearray)
+
+
+def _take_terminal():
+    # In the child, after the new session is made: the terminal becomes its
+    # controlling terminal, as a login shell's would.
+    fcntl.ioctl(1, termios.TIOCSCTTY, 0)
+
+
+def start_in_terminal(stdin=None):
+    """Starts the program with a new pseudo-terminal as its controlling
+    terminal and standard output; standard input is the terminal too unless
+    a file object is given."""
+    master, slave = os.openpty()
+    process = subprocess.Popen([BINARY], stdin=stdin if stdin is not None else slave,
+                               stdout=slave, stderr=slave, start_new_session=True,
+                               preexec_fn=_take_terminal)
+    return Session(process, master, slave)
+
+
+def read_screen(session, until, timeout=5.0):
+    """Reads what the program shows until `until` is in it; fails after the
+    bound."""
+    deadline = time.monotonic() + timeout
+    while until not in session.screen:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            raise AssertionError(f"{until!r} not shown; screen: {bytes(session.screen)!r}")
+        ready, _, _ = select.select([session.master], [], [], left)
+        if ready:
+            session.screen += os.read(session.master, 4096)
+    return bytes(session.screen)
+
+
+def drain_screen(session, quiet=0.2):
+    """Whatever else reaches the screen until it has been quiet for a while."""
+    while select.select([session.master], [], [], quiet)[0]:
+        try:
+            chunk = os.read(session.master, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        session.screen += chunk
+    return bytes(session.screen)
+
+
+def is_raw(session):
+    return not termios.tcgetattr(session.slave)[3] & termios.ICANON
+
+
+def wait_for_raw_mode(session, timeout=5.0):
+    """Keys may be sent only once the program has left canonical mode: before
+    it, Ctrl+C would still be a signal and the line discipline would hold keys."""
+    deadline = time.monotonic() + timeout
+    while not is_raw(session):
+        if time.monotonic() > deadline or session.process.poll() is not None:
+            raise AssertionError("the program did not enter raw mode")
+        time.sleep(0.01)
+
+
+def type_keys(session, data):
+    os.write(session.master, data)
+
+
+def finish(session, timeout=5.0):
+    """The exit status, after the program has ended (killed past the bound)."""
+    try:
+        status = session.process.wait(timeout)
+    except subprocess.TimeoutExpired:
+        session.process.kill()
+        session.process.wait()
+        raise AssertionError("the program did not end") from None
+    drain_screen(session, quiet=0.05)
+    return status
+
+
+def close(session):
+    if session.process.poll() is None:
+        session.process.kill()
+        session.process.wait()
+    os.close(session.master)
+    os.close(session.slave)
+
+
+def pending_input(session):
+    """Bytes still unread in the terminal's input queue."""
+    attributes = termios.tcgetattr(session.slave)
+    raw = list(attributes)
+    raw[3] &= ~termios.ICANON  # a line not yet ended is readable this way too
+    raw[6] = list(raw[6])
+    raw[6][termios.VMIN] = 0
+    raw[6][termios.VTIME] = 0
+    termios.tcsetattr(session.slave, termios.TCSANOW, raw)
+    try:
+        return os.read(session.slave, 4096)
+    except BlockingIOError:
+        return b""
+    finally:
+        termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
+
+
+def on_screen(data):
+    """Program output as the terminal passes it on: line feeds as CR LF."""
+    return data.replace(b"\n", b"\r\n")

@@ -1,0 +1,109 @@
+"""The whole program in a real pseudo-terminal: what the screen shows, the
+key read in raw mode, and the terminal as it is left."""
+
+import os
+import tempfile
+import termios
+import time
+import unittest
+
+import program
+from program import (ABC_REPORT, HEAD, TAIL, close, finish, on_screen, pending_input,
+                     read_screen, start_in_terminal, type_keys, wait_for_raw_mode)
+
+
+class TerminalRun(unittest.TestCase):
+    def start(self, stdin=None):
+        session = start_in_terminal(stdin)
+        self.addCleanup(close, session)
+        return session
+
+    def run_with_key(self, key, word=b"abc\r"):
+        session = self.start()
+        read_screen(session, on_screen(HEAD))
+        type_keys(session, word)
+        wait_for_raw_mode(session)
+        type_keys(session, key)
+        return session, finish(session)
+
+    def test_prompt_is_shown_before_the_word_is_typed(self):
+        session = self.start()
+        screen = read_screen(session, on_screen(HEAD))
+        self.assertEqual(screen, on_screen(HEAD))
+        self.assertIsNone(session.process.poll())
+
+    def test_whole_screen_and_no_echo_of_the_key(self):
+        session, status = self.run_with_key(b"x")
+        expected = on_screen(HEAD) + b"abc\r\n" + on_screen(ABC_REPORT + TAIL)
+        self.assertEqual(bytes(session.screen), expected)
+        self.assertEqual(status, ord("x"))
+
+    def test_key_codes(self):
+        cases = [
+            ("letter", b"q", ord("q")),
+            ("enter", b"\r", 13),
+            ("ctrl_c", b"\x03", 3),
+            ("ctrl_z", b"\x1a", 26),
+            ("ctrl_backslash", b"\x1c", 28),
+            ("ctrl_s", b"\x13", 19),
+            ("ctrl_v", b"\x16", 22),
+            ("esc", b"\x1b", 27),
+            ("up", b"\x1b[A", 224),
+            ("f1", b"\x1bOP", 0),
+            ("cyrillic_utf8", "ж".encode(), "ж".encode("cp866")[0]),
+        ]
+        for name, key, code in cases:
+            with self.subTest(name):
+                _, status = self.run_with_key(key)
+                self.assertEqual(status, code)
+
+    def test_modes_after_the_run_are_those_before(self):
+        session = self.start()
+        before = termios.tcgetattr(session.slave)
+        read_screen(session, on_screen(HEAD))
+        type_keys(session, b"abc\r")
+        wait_for_raw_mode(session)
+        self.assertNotEqual(termios.tcgetattr(session.slave), before)
+        type_keys(session, b"\x03")
+        self.assertEqual(finish(session), 3)
+        self.assertEqual(termios.tcgetattr(session.slave), before)
+
+    def test_nothing_left_unread_after_an_escape_sequence(self):
+        for key in (b"\x1b[A", b"\x1b[15;5~", "я".encode()):
+            with self.subTest(key=key):
+                session, _ = self.run_with_key(key)
+                self.assertEqual(pending_input(session), b"")
+
+    def test_key_typed_ahead_with_the_word_ends_the_wait(self):
+        session = self.start()
+        read_screen(session, on_screen(HEAD))
+        type_keys(session, b"abc\rk")
+        self.assertEqual(finish(session), ord("k"))
+        self.assertIn(on_screen(ABC_REPORT + TAIL), session.screen)
+
+    def test_initials_are_not_taken_for_the_key(self):
+        session = self.start()
+        read_screen(session, on_screen(HEAD))
+        type_keys(session, b"Tulsov A.A.\r")
+        wait_for_raw_mode(session)
+        time.sleep(0.2)
+        self.assertIsNone(session.process.poll(), "the wait ended without a key")
+        type_keys(session, b"z")
+        self.assertEqual(finish(session), ord("z"))
+        tulsov, _ = program.run_piped(b"Tulsov\n")
+        self.assertIn(on_screen(tulsov[len(HEAD):]), session.screen)
+
+    def test_word_from_a_file_key_from_the_terminal(self):
+        with tempfile.TemporaryFile() as word:
+            word.write(b"abc\n")
+            word.seek(0)
+            session = self.start(stdin=word)
+            read_screen(session, on_screen(TAIL))
+            wait_for_raw_mode(session)
+            type_keys(session, b"m")
+            self.assertEqual(finish(session), ord("m"))
+        self.assertEqual(bytes(session.screen), on_screen(HEAD + ABC_REPORT + TAIL))
+
+
+if __name__ == "__main__":
+    unittest.main()
