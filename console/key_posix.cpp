@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -95,16 +96,126 @@ int wait_for_key(int fd)
     return key.code;
 }
 
+// What the signal handlers need to put the terminal back. Set before the
+// handlers are installed and used only while the wait lasts.
+int wait_fd = -1;
+termios saved_mode;
+termios wait_mode;
+
+// The signals that would otherwise end or stop the program with the
+// terminal left raw. The keyboard sends none of them in raw mode; they come
+// from kill, a hangup or the shell.
+const int handled_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP};
+const int handled_count = sizeof handled_signals / sizeof handled_signals[0];
+
+struct previous_handlers {
+    struct sigaction action[handled_count];
+};
+
+// Puts the terminal back and ends by the same signal, so that the parent
+// sees the real cause. SA_RESETHAND has already made the action the default
+// one; the signal is blocked in here, so it strikes on return.
+void end_by_signal(int signal_number)
+{
+    tcsetattr(wait_fd, TCSANOW, &saved_mode);
+    raise(signal_number);
+}
+
+struct sigaction handler_for(int signal_number);
+
+// Job control: put the terminal back and stop, as without the handler; once
+// continued, take raw mode again and go on waiting.
+void stop_with_terminal_restored(int signal_number)
+{
+    int saved_errno = errno;
+    tcsetattr(wait_fd, TCSANOW, &saved_mode);
+
+    struct sigaction stop = {};
+    stop.sa_handler = SIG_DFL;
+    sigaction(signal_number, &stop, nullptr);
+    sigset_t just_this;
+    sigemptyset(&just_this);
+    sigaddset(&just_this, signal_number);
+    raise(signal_number);
+    sigprocmask(SIG_UNBLOCK, &just_this, nullptr); // stops here until SIGCONT
+    sigprocmask(SIG_BLOCK, &just_this, nullptr);
+
+    struct sigaction ours = handler_for(signal_number);
+    sigaction(signal_number, &ours, nullptr);
+    tcsetattr(wait_fd, TCSANOW, &wait_mode);
+    errno = saved_errno;
+}
+
+struct sigaction handler_for(int signal_number)
+{
+    struct sigaction action = {};
+    sigfillset(&action.sa_mask); // one handler at a time
+    if (signal_number == SIGTSTP) {
+        action.sa_handler = stop_with_terminal_restored;
+        action.sa_flags = SA_RESTART;
+    } else {
+        action.sa_handler = end_by_signal;
+        action.sa_flags = SA_RESETHAND;
+    }
+    return action;
+}
+
+bool is_ignored(const struct sigaction &action)
+{
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+// A signal ignored by whoever started the program (nohup, say) stays ignored.
+void install_handlers(previous_handlers &previous)
+{
+    for (int i = 0; i < handled_count; ++i) {
+        sigaction(handled_signals[i], nullptr, &previous.action[i]);
+        if (!is_ignored(previous.action[i])) {
+            struct sigaction ours = handler_for(handled_signals[i]);
+            sigaction(handled_signals[i], &ours, nullptr);
+        }
+    }
+}
+
+void restore_handlers(const previous_handlers &previous)
+{
+    for (int i = 0; i < handled_count; ++i) {
+        sigaction(handled_signals[i], &previous.action[i], nullptr);
+    }
+}
+
+// Changes of mode and handlers are made with the handled signals held off,
+// so that no signal finds the terminal raw and the handlers gone.
+void hold_signals(sigset_t &previous_mask)
+{
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : handled_signals) {
+        sigaddset(&held, signal_number);
+    }
+    sigprocmask(SIG_BLOCK, &held, &previous_mask);
+}
+
 // Raw mode for the wait. The modes apply at once, without flushing input:
 // a key typed ahead is already waiting and ends the wait.
 int wait_in_raw_mode(int fd, const termios &saved)
 {
-    termios raw = raw_mode(saved);
-    if (tcsetattr(fd, TCSANOW, &raw) != 0) {
-        return -1;
-    }
-    int code = wait_for_key(fd);
+    sigset_t mask;
+    previous_handlers previous;
+    hold_signals(mask);
+    wait_fd = fd;
+    saved_mode = saved;
+    wait_mode = raw_mode(saved);
+    install_handlers(previous);
+    bool raw = tcsetattr(fd, TCSANOW, &wait_mode) == 0;
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+
+    int code = raw ? wait_for_key(fd) : -1;
+
+    hold_signals(mask);
     tcsetattr(fd, TCSANOW, &saved);
+    restore_handlers(previous);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
     return code;
 }
 

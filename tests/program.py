@@ -26,19 +26,34 @@ HEAD = (PROMPT + EXAMPLE).encode("cp866")
 TAIL = CLOSING.encode("cp866")
 
 
-def run_piped(stdin_bytes, timeout=10):
+def expected_report(word):
+    """The report that the rule gives for a word as extraction stores it."""
+    counted = word.split(b"\0")[0]
+    total = sum(counted)
+    lists = []
+    for modulus, threshold, last in ((87, 77, 9), (127, 118, 9), (101, 97, 4)):
+        first = total % modulus
+        if first > threshold:
+            first -= threshold
+        lists.append(f"{first},{first + 1},...,{first + last}")
+    return report(*lists)
+
+
+def run_piped(stdin_bytes, timeout=10, **options):
     """Runs the program in a new session (no terminal to wait on), returns
     its standard output and exit status."""
     done = subprocess.run([BINARY], input=stdin_bytes, stdout=subprocess.PIPE,
                           stderr=subprocess.PIPE, start_new_session=True,
-                          timeout=timeout, check=False)
+                          timeout=timeout, check=False, **options)
     return done.stdout, done.returncode
 
 
 # --- In a pseudo-terminal -------------------------------------------------
 
 import fcntl
+import resource
 import select
+import signal
 import termios
 import time
 from dataclasses import dataclass, field
@@ -52,20 +67,26 @@ class Session:
     screen: bytearray = field(default_factory=bytearray)
 
 
-def _take_terminal():
+def _take_terminal(ignored_signals):
     # In the child, after the new session is made: the terminal becomes its
-    # controlling terminal, as a login shell's would.
-    fcntl.ioctl(1, termios.TIOCSCTTY, 0)
+    # controlling terminal, as a login shell's would. No core files from the
+    # signal tests.
+    def child():
+        fcntl.ioctl(1, termios.TIOCSCTTY, 0)
+        resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        for number in ignored_signals:
+            signal.signal(number, signal.SIG_IGN)
+    return child
 
 
-def start_in_terminal(stdin=None):
+def start_in_terminal(stdin=None, ignored_signals=()):
     """Starts the program with a new pseudo-terminal as its controlling
     terminal and standard output; standard input is the terminal too unless
     a file object is given."""
     master, slave = os.openpty()
     process = subprocess.Popen([BINARY], stdin=stdin if stdin is not None else slave,
                                stdout=slave, stderr=slave, start_new_session=True,
-                               preexec_fn=_take_terminal)
+                               preexec_fn=_take_terminal(ignored_signals))
     return Session(process, master, slave)
 
 
@@ -105,7 +126,8 @@ def wait_for_raw_mode(session, timeout=5.0):
     it, Ctrl+C would still be a signal and the line discipline would hold keys."""
     deadline = time.monotonic() + timeout
     while not is_raw(session):
-        if time.monotonic() > deadline or session.process.poll() is not None:
+        ended = session.process is not None and session.process.poll() is not None
+        if ended or time.monotonic() > deadline:
             raise AssertionError("the program did not enter raw mode")
         time.sleep(0.01)
 
@@ -122,7 +144,8 @@ def finish(session, timeout=5.0):
         session.process.kill()
         session.process.wait()
         raise AssertionError("the program did not end") from None
-    drain_screen(session, quiet=0.05)
+    if session.master >= 0:
+        drain_screen(session, quiet=0.05)
     return status
 
 
@@ -130,8 +153,9 @@ def close(session):
     if session.process.poll() is None:
         session.process.kill()
         session.process.wait()
-    os.close(session.master)
-    os.close(session.slave)
+    for fd in (session.master, session.slave):
+        if fd >= 0:
+            os.close(fd)
 
 
 def pending_input(session):

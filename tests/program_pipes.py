@@ -1,9 +1,11 @@
 """The whole program through pipes, with no controlling terminal: the exact
 output, the exit status, and which word is taken."""
 
+import os
+import subprocess
 import unittest
 
-from program import ABC_REPORT, HEAD, TAIL, report, run_piped
+from program import ABC_REPORT, BINARY, HEAD, TAIL, expected_report, report, run_piped
 
 
 class WholeRun(unittest.TestCase):
@@ -51,6 +53,52 @@ class WordRules(unittest.TestCase):
         self.assertEqual(self.report_for(b"abc\n"), ABC_REPORT)
         self.assertEqual(self.report_for(b"M\n"),
                          report("77,78,...,86", "77,78,...,86", "77,78,...,81"))
+
+
+class HostileInput(unittest.TestCase):
+    def test_any_bytes_give_the_report_of_the_rules(self):
+        cases = [
+            ("NULs first", b"\0\0\0abc\n", b"\0\0\0abc"),
+            ("high bytes", b"\xff" * 60, b"\xff" * 51),
+            ("cp1251 Cyrillic", "Иванов".encode("cp1251"), "Иванов".encode("cp1251")),
+            ("control bytes", b"\x01\x02\x1b\x7f abc", b"\x01\x02\x1b\x7f"),
+            ("only whitespace", b" \t\r\n\x0b\x0c" * 1000, b""),
+            ("megabytes without whitespace", b"q" * (4 << 20), b"q" * 51),
+        ]
+        for name, given, word in cases:
+            with self.subTest(name):
+                out, status = run_piped(given)
+                self.assertEqual(out, HEAD + expected_report(word) + TAIL)
+                self.assertEqual(status, 255)
+
+
+class BrokenStreams(unittest.TestCase):
+    """Failed reads and writes are not reported; the run goes on to the key
+    read all the same."""
+
+    def run_with(self, **streams):
+        done = subprocess.run([BINARY], start_new_session=True, timeout=10, check=False,
+                              stderr=subprocess.PIPE, **streams)
+        self.assertEqual(done.stderr, b"")
+        return done.returncode
+
+    def test_output_that_cannot_be_written(self):
+        with open("/dev/full", "wb") as full:
+            self.assertEqual(self.run_with(input=b"abc\n", stdout=full), 255)
+        closed = self.run_with(input=b"abc\n", preexec_fn=lambda: os.close(1))
+        self.assertEqual(closed, 255)
+
+    def test_input_that_cannot_be_read(self):
+        directory = os.open(os.path.dirname(BINARY), os.O_RDONLY | os.O_DIRECTORY)
+        try:
+            out = subprocess.run([BINARY], stdin=directory, stdout=subprocess.PIPE,
+                                 start_new_session=True, timeout=10, check=False)
+        finally:
+            os.close(directory)
+        self.assertEqual(out.stdout, HEAD + report("0,1,...,9", "0,1,...,9", "0,1,...,4") + TAIL)
+        self.assertEqual(out.returncode, 255)
+        closed = self.run_with(stdout=subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
+        self.assertEqual(closed, 255)
 
 
 if __name__ == "__main__":

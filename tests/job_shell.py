@@ -1,0 +1,117 @@
+"""Runs the program as a job-control shell runs a foreground job: a shell
+process that owns a new session on a pseudo-terminal, and the program in a
+process group of its own that holds the terminal. A program started as a
+session leader has no such parent, and the kernel discards its SIGTSTP."""
+
+import fcntl
+import os
+import resource
+import select
+import signal
+import termios
+from dataclasses import dataclass, field
+
+from program import BINARY
+
+
+@dataclass
+class Job:
+    shell: int
+    pid: int
+    master: int
+    slave: int
+    commands: int
+    events: object
+    process: object = None
+    screen: bytearray = field(default_factory=bytearray)
+
+
+def _exec_program(slave):
+    os.setpgid(0, 0)
+    # A process group that is not yet in the foreground may still hand
+    # itself the terminal when SIGTTOU is ignored, as shells do.
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    os.tcsetpgrp(slave, os.getpgrp())
+    signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+    for fd in (0, 1, 2):
+        os.dup2(slave, fd)
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+    os.execv(BINARY, [BINARY])
+
+
+def _report(events, line):
+    os.write(events, (line + "\n").encode())
+
+
+def _run_shell(slave, commands, events):
+    os.setsid()
+    fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+    job = os.fork()
+    if job == 0:
+        _exec_program(slave)
+    try:
+        os.setpgid(job, job)
+    except OSError:
+        pass  # the child got there first
+    os.tcsetpgrp(slave, job)
+    _report(events, f"pid {job}")
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)  # the shell takes the terminal back
+    while True:
+        _, status = os.waitpid(job, os.WUNTRACED)
+        if os.WIFSTOPPED(status):
+            os.tcsetpgrp(slave, os.getpgrp())
+            _report(events, f"stopped {os.WSTOPSIG(status)}")
+            os.read(commands, 1)  # "fg"
+            os.tcsetpgrp(slave, job)
+            os.killpg(job, signal.SIGCONT)
+        elif os.WIFEXITED(status):
+            _report(events, f"exited {os.WEXITSTATUS(status)}")
+            return
+        else:
+            _report(events, f"killed {os.WTERMSIG(status)}")
+            return
+
+
+def start():
+    master, slave = os.openpty()
+    commands_read, commands_write = os.pipe()
+    events_read, events_write = os.pipe()
+    shell = os.fork()
+    if shell == 0:
+        try:
+            os.close(master)
+            _run_shell(slave, commands_read, events_write)
+        finally:
+            os._exit(0)
+    os.close(commands_read)
+    os.close(events_write)
+    job = Job(shell, 0, master, slave, commands_write, os.fdopen(events_read))
+    job.pid = int(next_event(job).split()[1])
+    return job
+
+
+def next_event(job, timeout=5.0):
+    """The shell's next line about its job: pid, stopped, exited or killed."""
+    if not select.select([job.events], [], [], timeout)[0]:
+        raise AssertionError("the shell reported nothing")
+    return job.events.readline().strip()
+
+
+def resume(job):
+    os.write(job.commands, b"f")
+
+
+def close(job):
+    for pid in (job.pid, job.shell):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except (ProcessLookupError, PermissionError):
+            pass
+    try:
+        os.waitpid(job.shell, 0)
+    except ChildProcessError:
+        pass
+    os.close(job.master)
+    os.close(job.slave)
+    os.close(job.commands)
+    job.events.close()
