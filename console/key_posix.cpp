@@ -118,7 +118,7 @@ struct previous_handlers {
 void end_by_signal(int signal_number)
 {
     tcsetattr(wait_fd, TCSANOW, &saved_mode);
-    raise(signal_number);
+    (void)raise(signal_number); // cannot fail for a valid signal
 }
 
 struct sigaction handler_for(int signal_number);
@@ -136,7 +136,9 @@ void stop_with_terminal_restored(int signal_number)
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, signal_number);
-    raise(signal_number);
+    (void)raise(signal_number); // cannot fail for a valid signal
+    // The signal is blocked in here, so raise returns; cppcheck takes it for noreturn.
+    // cppcheck-suppress unreachableCode
     sigprocmask(SIG_UNBLOCK, &just_this, nullptr); // stops here until SIGCONT
     sigprocmask(SIG_BLOCK, &just_this, nullptr);
 
