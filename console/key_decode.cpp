@@ -24,8 +24,8 @@ key_result incomplete()
     return {key_status::incomplete, 0};
 }
 
-// What a run ends as when no more bytes may come: `whole` if nothing is
-// missing, else `if_cut` or an incomplete result.
+// A run of bytes that its key could still go on from: wait for more, unless
+// nothing more is coming, and then it means `if_cut`.
 key_result unfinished(bool no_more, key_result if_cut)
 {
     return no_more ? if_cut : incomplete();
