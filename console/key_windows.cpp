@@ -22,7 +22,7 @@ int wait_for_key(HANDLE console)
     for (;;) {
         INPUT_RECORD record = {};
         DWORD count = 0;
-        if (!ReadConsoleInputA(console, &record, 1, &count) || count != 1) {
+        if (ReadConsoleInputA(console, &record, 1, &count) == FALSE || count != 1) {
             return -1;
         }
         if (record.EventType != KEY_EVENT) {
@@ -41,15 +41,15 @@ int read_console_key()
 {
     // The console itself, not standard input, which may be a file or what is
     // left of the typed line.
-    HANDLE console = CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                 nullptr);
+    HANDLE console =
+        CreateFileA("CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (console == INVALID_HANDLE_VALUE) {
         return -1;
     }
     int code = -1;
     DWORD saved = 0;
-    if (GetConsoleMode(console, &saved)) {
+    if (GetConsoleMode(console, &saved) != FALSE) {
         // Mode 0: no line input, no echo, and Ctrl+C is a key, not a signal.
         SetConsoleMode(console, 0);
         code = wait_for_key(console);
