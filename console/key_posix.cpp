@@ -103,9 +103,9 @@ termios saved_mode;
 termios wait_mode;
 
 // The signals that would otherwise end or stop the program with the
-// terminal left raw. The keyboard sends none of them in raw mode; they come
-// from kill, a hangup or the shell.
-const int handled_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP};
+// terminal left raw, and the one that continues it. The keyboard sends none
+// of them in raw mode; they come from kill, a hangup or the shell.
+const int handled_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT};
 const int handled_count = sizeof handled_signals / sizeof handled_signals[0];
 
 struct previous_handlers {
@@ -123,8 +123,9 @@ void end_by_signal(int signal_number)
 
 struct sigaction handler_for(int signal_number);
 
-// Job control: put the terminal back and stop, as without the handler; once
-// continued, take raw mode again and go on waiting.
+// Job control: put the terminal back and stop, as without the handler. Once
+// continued, the handler is ours again, and the SIGCONT handler, held off
+// until this one returns, takes raw mode again.
 void stop_with_terminal_restored(int signal_number)
 {
     int saved_errno = errno;
@@ -144,6 +145,14 @@ void stop_with_terminal_restored(int signal_number)
 
     struct sigaction ours = handler_for(signal_number);
     sigaction(signal_number, &ours, nullptr);
+    errno = saved_errno;
+}
+
+// Continued after any stop, SIGSTOP included: the shell has had the terminal
+// meanwhile and may have set its own modes, so take raw mode again.
+void resume_raw_mode(int /*signal_number*/)
+{
+    int saved_errno = errno;
     tcsetattr(wait_fd, TCSANOW, &wait_mode);
     errno = saved_errno;
 }
@@ -152,8 +161,9 @@ struct sigaction handler_for(int signal_number)
 {
     struct sigaction action = {};
     sigfillset(&action.sa_mask); // one handler at a time
-    if (signal_number == SIGTSTP) {
-        action.sa_handler = stop_with_terminal_restored;
+    if (signal_number == SIGTSTP || signal_number == SIGCONT) {
+        action.sa_handler =
+            signal_number == SIGTSTP ? stop_with_terminal_restored : resume_raw_mode;
         action.sa_flags = SA_RESTART;
     } else {
         action.sa_handler = end_by_signal;

@@ -43,9 +43,10 @@ def _report(events, line):
     os.write(events, (line + "\n").encode())
 
 
-def _run_shell(slave, commands, events):
+def _run_shell(slave, commands, events, restore_modes):
     os.setsid()
     fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+    shell_modes = termios.tcgetattr(slave)
     job = os.fork()
     if job == 0:
         _exec_program(slave)
@@ -60,6 +61,8 @@ def _run_shell(slave, commands, events):
         _, status = os.waitpid(job, os.WUNTRACED)
         if os.WIFSTOPPED(status):
             os.tcsetpgrp(slave, os.getpgrp())
+            if restore_modes:  # as bash does, for a job that stopped
+                termios.tcsetattr(slave, termios.TCSANOW, shell_modes)
             _report(events, f"stopped {os.WSTOPSIG(status)}")
             os.read(commands, 1)  # "fg"
             os.tcsetpgrp(slave, job)
@@ -72,7 +75,9 @@ def _run_shell(slave, commands, events):
             return
 
 
-def start():
+def start(restore_modes):
+    """Starts the program as a foreground job. With `restore_modes` the shell
+    puts its own terminal modes back whenever the job stops."""
     master, slave = os.openpty()
     commands_read, commands_write = os.pipe()
     events_read, events_write = os.pipe()
@@ -80,7 +85,7 @@ def start():
     if shell == 0:
         try:
             os.close(master)
-            _run_shell(slave, commands_read, events_write)
+            _run_shell(slave, commands_read, events_write, restore_modes)
         finally:
             os._exit(0)
     os.close(commands_read)

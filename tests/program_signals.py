@@ -50,23 +50,38 @@ class EndingSignals(unittest.TestCase):
 
 
 class JobControl(unittest.TestCase):
-    def test_stop_and_continue_during_the_wait(self):
-        job = job_shell.start()
+    def waiting_job(self, restore_modes):
+        job = job_shell.start(restore_modes)
         self.addCleanup(job_shell.close, job)
         before = termios.tcgetattr(job.slave)
         read_screen(job, on_screen(HEAD))
         type_keys(job, b"abc\r")
         wait_for_raw_mode(job)
+        return job, before
 
-        os.kill(job.pid, signal.SIGTSTP)
-        self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGTSTP)}")
-        self.assertEqual(termios.tcgetattr(job.slave), before)
-
+    def continue_and_press(self, job, before):
         job_shell.resume(job)
         wait_for_raw_mode(job)
         type_keys(job, b"g")
         self.assertEqual(job_shell.next_event(job), f"exited {ord('g')}")
         self.assertEqual(termios.tcgetattr(job.slave), before)
+
+    def test_stop_restores_modes_and_continue_takes_raw_mode_again(self):
+        # A shell that leaves the modes as the job left them: the program
+        # must have put them back itself before it stopped.
+        job, before = self.waiting_job(restore_modes=False)
+        os.kill(job.pid, signal.SIGTSTP)
+        self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGTSTP)}")
+        self.assertEqual(termios.tcgetattr(job.slave), before)
+        self.continue_and_press(job, before)
+
+    def test_continue_after_sigstop_takes_raw_mode_again(self):
+        # SIGSTOP cannot be caught: the shell puts its modes back, and the
+        # program must take raw mode again when continued.
+        job, before = self.waiting_job(restore_modes=True)
+        os.kill(job.pid, signal.SIGSTOP)
+        self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGSTOP)}")
+        self.continue_and_press(job, before)
 
 
 if __name__ == "__main__":
