@@ -8,7 +8,8 @@
 std::int32_t name_code_sum(const char *word)
 {
     // Bytes above 0x7F count as 128 to 255, so no surname gives a negative
-    // sum and no problem number is negative.
+    // sum and no problem number is negative. A surname holds at most 51
+    // bytes, far below what could overflow the sum.
     std::int32_t sum = 0;
     for (std::size_t i = 0, length = std::strlen(word); i < length; ++i) {
         sum += static_cast<unsigned char>(word[i]);

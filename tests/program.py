@@ -1,9 +1,17 @@
 """Shared pieces of the whole-program tests: the program's texts as they
-should read, and a bounded run through pipes with no controlling terminal."""
+should read, bounded runs through pipes with no controlling terminal, and
+sessions in a pseudo-terminal."""
 
+import fcntl
 import os
+import resource
+import select
+import signal
 import subprocess
 import sys
+import termios
+import time
+from dataclasses import dataclass, field
 
 BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/assign"
 
@@ -49,15 +57,6 @@ def run_piped(stdin_bytes, timeout=10, **options):
 
 
 # --- In a pseudo-terminal -------------------------------------------------
-
-import fcntl
-import resource
-import select
-import signal
-import termios
-import time
-from dataclasses import dataclass, field
-
 
 @dataclass
 class Session:

@@ -1,7 +1,6 @@
 """The whole program in a real pseudo-terminal: what the screen shows, the
 key read in raw mode, and the terminal as it is left."""
 
-import os
 import tempfile
 import termios
 import time
