@@ -55,7 +55,7 @@ bool is_final_byte(unsigned char c)
 // same keys with ^ or @ when Ctrl or Shift is held).
 key_result vt_key(int number)
 {
-    if (number >= 1 && number <= 8) { // Home, Insert, Delete, End, Page Up, Page Down
+    if (number >= 1 && number <= 8) { // Home Insert Delete End PgUp PgDn, rxvt Home End
         return pressed(extended_grey);
     }
     if ((number >= 11 && number <= 15) || (number >= 17 && number <= 21)) { // F1 to F10
