@@ -5,10 +5,10 @@ the screen read back must show the Russian texts as they read."""
 import os
 import shlex
 import subprocess
-import time
 import unittest
 
 import program
+from program import wait_until
 
 SOCKET = f"assign-luit-{os.getpid()}"
 UTF8 = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8")
@@ -24,11 +24,7 @@ def screen():
 
 
 def wait_for_screen(text, timeout=20):
-    deadline = time.monotonic() + timeout
-    while text not in screen():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"{text!r} not on the screen:\n{screen()}")
-        time.sleep(0.05)
+    wait_until(lambda: text in screen(), lambda: f"{text!r} on the screen:\n{screen()}", timeout)
 
 
 class Luit(unittest.TestCase):

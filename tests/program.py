@@ -47,13 +47,28 @@ def expected_report(word):
     return report(*lists)
 
 
-def run_piped(stdin_bytes, timeout=10, **options):
-    """Runs the program in a new session (no terminal to wait on), returns
-    its standard output and exit status."""
-    done = subprocess.run([BINARY], input=stdin_bytes, stdout=subprocess.PIPE,
-                          stderr=subprocess.PIPE, start_new_session=True,
-                          timeout=timeout, check=False, **options)
+def run_without_terminal(timeout=10, **streams):
+    """Runs the program in a new session, so that it has no terminal to wait
+    on; standard output and error are captured unless `streams` says else."""
+    streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **streams}
+    return subprocess.run([BINARY], start_new_session=True, timeout=timeout, check=False,
+                          **streams)
+
+
+def run_piped(stdin_bytes, timeout=10):
+    """The program's standard output and exit status for the given input."""
+    done = run_without_terminal(timeout, input=stdin_bytes)
     return done.stdout, done.returncode
+
+
+def wait_until(condition, what, timeout, interval=0.05):
+    """Polls `condition` until it holds; fails past the bound, saying what
+    was awaited (`what` may be a function, to describe the state then)."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what() if callable(what) else what}")
+        time.sleep(interval)
 
 
 # --- In a pseudo-terminal -------------------------------------------------
@@ -123,12 +138,12 @@ def is_raw(session):
 def wait_for_raw_mode(session, timeout=5.0):
     """Keys may be sent only once the program has left canonical mode: before
     it, Ctrl+C would still be a signal and the line discipline would hold keys."""
-    deadline = time.monotonic() + timeout
-    while not is_raw(session):
-        ended = session.process is not None and session.process.poll() is not None
-        if ended or time.monotonic() > deadline:
-            raise AssertionError("the program did not enter raw mode")
-        time.sleep(0.01)
+    def ended():
+        return session.process is not None and session.process.poll() is not None
+
+    wait_until(lambda: is_raw(session) or ended(), "raw mode", timeout, interval=0.01)
+    if ended():
+        raise AssertionError("the program ended without entering raw mode")
 
 
 def type_keys(session, data):

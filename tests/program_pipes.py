@@ -5,7 +5,8 @@ import os
 import subprocess
 import unittest
 
-from program import ABC_REPORT, BINARY, HEAD, TAIL, expected_report, report, run_piped
+from program import (ABC_REPORT, BINARY, HEAD, TAIL, expected_report, report, run_piped,
+                     run_without_terminal)
 
 
 class WholeRun(unittest.TestCase):
@@ -77,8 +78,7 @@ class BrokenStreams(unittest.TestCase):
     read all the same."""
 
     def run_with(self, **streams):
-        done = subprocess.run([BINARY], start_new_session=True, timeout=10, check=False,
-                              stderr=subprocess.PIPE, **streams)
+        done = run_without_terminal(**streams)
         self.assertEqual(done.stderr, b"")
         return done.returncode
 
@@ -91,8 +91,7 @@ class BrokenStreams(unittest.TestCase):
     def test_input_that_cannot_be_read(self):
         directory = os.open(os.path.dirname(BINARY), os.O_RDONLY | os.O_DIRECTORY)
         try:
-            out = subprocess.run([BINARY], stdin=directory, stdout=subprocess.PIPE,
-                                 start_new_session=True, timeout=10, check=False)
+            out = run_without_terminal(stdin=directory)
         finally:
             os.close(directory)
         self.assertEqual(out.stdout, HEAD + report("0,1,...,9", "0,1,...,9", "0,1,...,4") + TAIL)

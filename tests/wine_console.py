@@ -14,7 +14,7 @@ import time
 import unittest
 
 import program
-from program import ABC_REPORT, HEAD, TAIL
+from program import ABC_REPORT, HEAD, TAIL, wait_until
 
 EXE = program.BINARY
 SOCKET = f"assign-wine-{os.getpid()}"
@@ -28,14 +28,6 @@ def crlf(data):
 def tmux(*args):
     subprocess.run(["tmux", "-L", SOCKET, *args], check=True, timeout=10,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def wait_for(predicate, what, timeout):
-    deadline = time.monotonic() + timeout
-    while not predicate():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.05)
 
 
 def read(path):
@@ -58,14 +50,14 @@ def run_at_console(folder, word, key):
     tmux("new-session", "-d", "-s", "run", "-x", "100", "-y", "30", f"bash {shlex.quote(script)}")
     try:
         # The first run also makes the wine prefix: allow for it.
-        wait_for(lambda: crlf(HEAD) in read(out), "the prompt", 120)
+        wait_until(lambda: crlf(HEAD) in read(out), "the prompt", 120)
         time.sleep(CONSOLE_SETTLE)
         tmux("send-keys", "-t", "run", "-l", word)
         tmux("send-keys", "-t", "run", "Enter")
-        wait_for(lambda: read(out).endswith(crlf(TAIL)), "the closing line", 30)
+        wait_until(lambda: read(out).endswith(crlf(TAIL)), "the closing line", 30)
         time.sleep(CONSOLE_SETTLE)
         tmux("send-keys", "-t", "run", *key)
-        wait_for(lambda: os.path.exists(status), "the end of the program", 30)
+        wait_until(lambda: os.path.exists(status), "the end of the program", 30)
         return read(out), int(read(status))
     finally:
         subprocess.run(["tmux", "-L", SOCKET, "kill-server"], timeout=10, check=False,
