@@ -123,17 +123,16 @@ void end_by_signal(int signal_number)
 
 struct sigaction handler_for(int signal_number);
 
-// Job control: put the terminal back and stop, as without the handler. Once
-// continued, the handler is ours again, and the SIGCONT handler, held off
-// until this one returns, takes raw mode again.
+// Job control: put the terminal back and stop, as without the handler.
+// SA_RESETHAND has made the action the default one, so raising the signal
+// again stops the program once it is let through. Once continued, the
+// handler is ours again, and the SIGCONT handler, held off until this one
+// returns, takes raw mode again.
 void stop_with_terminal_restored(int signal_number)
 {
     int saved_errno = errno;
     tcsetattr(wait_fd, TCSANOW, &saved_mode);
 
-    struct sigaction stop = {};
-    stop.sa_handler = SIG_DFL;
-    sigaction(signal_number, &stop, nullptr);
     sigset_t just_this;
     sigemptyset(&just_this);
     sigaddset(&just_this, signal_number);
@@ -161,14 +160,14 @@ struct sigaction handler_for(int signal_number)
 {
     struct sigaction action = {};
     sigfillset(&action.sa_mask); // one handler at a time
-    if (signal_number == SIGTSTP || signal_number == SIGCONT) {
-        action.sa_handler =
-            signal_number == SIGTSTP ? stop_with_terminal_restored : resume_raw_mode;
-        action.sa_flags = SA_RESTART;
-    } else {
-        action.sa_handler = end_by_signal;
-        action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
+    if (signal_number == SIGCONT) {
+        action.sa_handler = resume_raw_mode;
+        return action;
     }
+    // The others end or stop the program by their default action in the end.
+    action.sa_handler = signal_number == SIGTSTP ? stop_with_terminal_restored : end_by_signal;
+    action.sa_flags |= SA_RESETHAND;
     return action;
 }
 
