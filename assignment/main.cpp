@@ -12,6 +12,7 @@ int main()
     // flush before the key wait put everything on the screen in one write
     // before each wait.
     std::ios::sync_with_stdio(false);
+    use_console_output();
 
     // " Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы! \n"
     write_console_text(

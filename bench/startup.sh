@@ -14,7 +14,7 @@ cc -O2 -o "$out/floor" bench/floor.c
 cc -O2 -static -o "$out/peak_rss" bench/peak_rss.c
 
 # Runs a program in a new session, so that it finds no terminal.
-no_terminal() { printf 'abc\n' | setsid "$@" >/dev/null; }
+no_terminal() { printf 'abc\n' | LC_ALL=C.UTF-8 setsid "$@" >/dev/null; }
 
 instructions() {
     no_terminal valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 |

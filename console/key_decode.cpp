@@ -1,5 +1,7 @@
 #include "console/key_decode.hpp"
 
+#include "console/code_page_866.hpp"
+
 namespace {
 
 const unsigned char escape = 0x1B;
@@ -187,7 +189,7 @@ int continuation_count(unsigned char lead)
     return 0;
 }
 
-unsigned long lead_bits(unsigned char lead, int continuations)
+char32_t lead_bits(unsigned char lead, int continuations)
 {
     static const unsigned char masks[] = {0x7F, 0x1F, 0x0F, 0x07};
     return lead & masks[continuations];
@@ -198,7 +200,7 @@ unsigned long lead_bits(unsigned char lead, int continuations)
 key_result decode_utf8(const unsigned char *b, std::size_t length, bool no_more)
 {
     int continuations = continuation_count(b[0]);
-    unsigned long code_point = lead_bits(b[0], continuations);
+    char32_t code_point = lead_bits(b[0], continuations);
     for (int i = 1; i <= continuations; ++i) {
         if (static_cast<std::size_t>(i) >= length) {
             return unfinished(no_more, pressed(b[0]));
@@ -208,7 +210,8 @@ key_result decode_utf8(const unsigned char *b, std::size_t length, bool no_more)
         }
         code_point = code_point << 6 | (b[i] & 0x3F);
     }
-    int byte = continuations > 0 ? code_page_866_byte(code_point) : -1;
+    // Overlong forms of ASCII are no characters: the lead byte stands for itself.
+    int byte = code_point >= 0x80 ? code_page_866_byte(code_point) : -1;
     return pressed(byte >= 0 ? byte : b[0]);
 }
 
@@ -252,40 +255,6 @@ key_result decode_terminal_bytes(const unsigned char *bytes, std::size_t length,
         return decode_utf8(bytes, length, no_more);
     }
     return pressed(bytes[0]);
-}
-
-int code_page_866_byte(unsigned long code_point)
-{
-    if (code_point >= 0x410 && code_point <= 0x43F) { // А to п
-        return static_cast<int>(0x80 + (code_point - 0x410));
-    }
-    if (code_point >= 0x440 && code_point <= 0x44F) { // р to я
-        return static_cast<int>(0xE0 + (code_point - 0x440));
-    }
-    // 0xB0 to 0xDF, box drawing and shades.
-    static const unsigned short graphics[48] = {
-        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563,
-        0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C,
-        0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-        0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    };
-    // 0xF0 to 0xFF: Ё ё Є є Ї ї Ў ў ° ∙ · √ № ¤ ■ and the no-break space.
-    static const unsigned short signs[16] = {
-        0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
-        0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
-    };
-    for (int i = 0; i < 48; ++i) {
-        if (graphics[i] == code_point) {
-            return 0xB0 + i;
-        }
-    }
-    for (int i = 0; i < 16; ++i) {
-        if (signs[i] == code_point) {
-            return 0xF0 + i;
-        }
-    }
-    return -1;
 }
 
 namespace {

@@ -21,9 +21,6 @@ struct key_result {
 // is never incomplete then.
 key_result decode_terminal_bytes(const unsigned char *bytes, std::size_t length, bool no_more);
 
-// A Unicode code point's byte in code page 866, or -1 where it has none.
-int code_page_866_byte(unsigned long code_point);
-
 // One event of the Windows console input, in the few fields the choice needs.
 struct console_key_event {
     bool key_down;

@@ -1,6 +1,6 @@
 """Shared pieces of the whole-program tests: the program's texts as they
-should read, bounded runs through pipes with no controlling terminal, and
-sessions in a pseudo-terminal."""
+should read, the locale each run is given, bounded runs through pipes with
+no controlling terminal, and sessions in a pseudo-terminal."""
 
 import fcntl
 import os
@@ -34,6 +34,24 @@ HEAD = (PROMPT + EXAMPLE).encode("cp866")
 TAIL = CLOSING.encode("cp866")
 
 
+def in_utf8(data):
+    """Code page 866 output as a UTF-8 locale gets it."""
+    return data.decode("cp866").encode("utf-8")
+
+
+# The output's form follows the locale, and whoever runs the tests may have
+# any: every run gets one of these, in place of the caller's.
+C_LOCALE = {"LC_ALL": "C"}
+UTF8_LOCALE = {"LC_ALL": "C.UTF-8"}
+
+
+def environment(locale):
+    env = {name: value for name, value in os.environ.items()
+           if name not in ("LC_ALL", "LC_CTYPE", "LANG")}
+    env.update(locale)
+    return env
+
+
 def expected_report(word):
     """The report that the rule gives for a word as extraction stores it."""
     counted = word.split(b"\0")[0]
@@ -47,17 +65,17 @@ def expected_report(word):
     return report(*lists)
 
 
-def run_without_terminal(timeout=10, **streams):
+def run_without_terminal(timeout=10, locale=C_LOCALE, **streams):
     """Runs the program in a new session, so that it has no terminal to wait
     on; standard output and error are captured unless `streams` says else."""
     streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **streams}
     return subprocess.run([BINARY], start_new_session=True, timeout=timeout, check=False,
-                          **streams)
+                          env=environment(locale), **streams)
 
 
-def run_piped(stdin_bytes, timeout=10):
+def run_piped(stdin_bytes, timeout=10, locale=C_LOCALE):
     """The program's standard output and exit status for the given input."""
-    done = run_without_terminal(timeout, input=stdin_bytes)
+    done = run_without_terminal(timeout, locale, input=stdin_bytes)
     return done.stdout, done.returncode
 
 
@@ -93,13 +111,14 @@ def _take_terminal(ignored_signals):
     return child
 
 
-def start_in_terminal(stdin=None, ignored_signals=()):
+def start_in_terminal(stdin=None, ignored_signals=(), locale=C_LOCALE, wrapper=()):
     """Starts the program with a new pseudo-terminal as its controlling
     terminal and standard output; standard input is the terminal too unless
-    a file object is given."""
+    a file object is given. `wrapper` is a command to run it under."""
     master, slave = os.openpty()
-    process = subprocess.Popen([BINARY], stdin=stdin if stdin is not None else slave,
+    process = subprocess.Popen([*wrapper, BINARY], stdin=stdin if stdin is not None else slave,
                                stdout=slave, stderr=slave, start_new_session=True,
+                               env=environment(locale),
                                preexec_fn=_take_terminal(ignored_signals))
     return Session(process, master, slave)
 

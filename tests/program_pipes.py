@@ -5,8 +5,8 @@ import os
 import subprocess
 import unittest
 
-from program import (ABC_REPORT, BINARY, HEAD, TAIL, expected_report, report, run_piped,
-                     run_without_terminal)
+from program import (ABC_REPORT, BINARY, C_LOCALE, HEAD, TAIL, UTF8_LOCALE, expected_report,
+                     in_utf8, report, run_piped, run_without_terminal)
 
 
 class WholeRun(unittest.TestCase):
@@ -22,6 +22,35 @@ class WholeRun(unittest.TestCase):
         out, status = run_piped(b"")
         self.assertEqual(out, HEAD + report("0,1,...,9", "0,1,...,9", "0,1,...,4") + TAIL)
         self.assertEqual(status, 255)
+
+
+class Locale(unittest.TestCase):
+    """UTF-8 where the locale says so, wherever the output goes; otherwise the
+    code page 866 bytes."""
+
+    WHOLE_RUN = HEAD + ABC_REPORT + TAIL
+
+    def test_form_of_the_output(self):
+        cases = [
+            ("C locale", {"LC_ALL": "C"}, self.WHOLE_RUN),
+            ("POSIX locale", {"LANG": "POSIX"}, self.WHOLE_RUN),
+            ("no locale at all", {}, self.WHOLE_RUN),
+            ("another character set", {"LANG": "ru_RU.KOI8-R"}, self.WHOLE_RUN),
+            ("LC_ALL over a UTF-8 LANG", {"LC_ALL": "C", "LANG": "ru_RU.UTF-8"}, self.WHOLE_RUN),
+            ("C.UTF-8", {"LC_ALL": "C.UTF-8"}, in_utf8(self.WHOLE_RUN)),
+            ("a locale that is not installed", {"LANG": "xx_YY.utf8"}, in_utf8(self.WHOLE_RUN)),
+            ("macOS's LC_CTYPE", {"LC_CTYPE": "UTF-8"}, in_utf8(self.WHOLE_RUN)),
+        ]
+        for name, locale, expected in cases:
+            with self.subTest(name):
+                out, status = run_piped(b"abc\n", locale=locale)
+                self.assertEqual(out, expected)
+                self.assertEqual(status, 255)
+
+    def test_texts_read_as_russian(self):
+        out, _ = run_piped(b"abc\n", locale=UTF8_LOCALE)
+        self.assertEqual(out.decode("utf-8").splitlines()[5],
+                         " из 1-го раздела 10 задач с номерами: 33,34,...,42;")
 
 
 class WordRules(unittest.TestCase):
@@ -77,16 +106,17 @@ class BrokenStreams(unittest.TestCase):
     """Failed reads and writes are not reported; the run goes on to the key
     read all the same."""
 
-    def run_with(self, **streams):
-        done = run_without_terminal(**streams)
+    def run_with(self, locale=C_LOCALE, **streams):
+        done = run_without_terminal(locale=locale, **streams)
         self.assertEqual(done.stderr, b"")
         return done.returncode
 
     def test_output_that_cannot_be_written(self):
-        with open("/dev/full", "wb") as full:
-            self.assertEqual(self.run_with(input=b"abc\n", stdout=full), 255)
-        closed = self.run_with(input=b"abc\n", preexec_fn=lambda: os.close(1))
-        self.assertEqual(closed, 255)
+        for locale in (C_LOCALE, UTF8_LOCALE):
+            with self.subTest(locale=locale), open("/dev/full", "wb") as full:
+                self.assertEqual(self.run_with(locale, input=b"abc\n", stdout=full), 255)
+                closed = self.run_with(locale, input=b"abc\n", preexec_fn=lambda: os.close(1))
+                self.assertEqual(closed, 255)
 
     def test_input_that_cannot_be_read(self):
         directory = os.open(os.path.dirname(BINARY), os.O_RDONLY | os.O_DIRECTORY)

@@ -1,14 +1,15 @@
 """The whole program in a real pseudo-terminal: what the screen shows, the
 key read in raw mode, and the terminal as it is left."""
 
+import shutil
 import tempfile
 import termios
 import time
 import unittest
 
 import program
-from program import (ABC_REPORT, HEAD, TAIL, close, finish, on_screen, pending_input,
-                     read_screen, start_in_terminal, type_keys, wait_for_raw_mode)
+from program import (ABC_REPORT, HEAD, TAIL, UTF8_LOCALE, close, finish, in_utf8, on_screen,
+                     pending_input, read_screen, start_in_terminal, type_keys, wait_for_raw_mode)
 
 
 class TerminalRun(unittest.TestCase):
@@ -102,6 +103,34 @@ class TerminalRun(unittest.TestCase):
             type_keys(session, b"m")
             self.assertEqual(finish(session), ord("m"))
         self.assertEqual(bytes(session.screen), on_screen(HEAD + ABC_REPORT + TAIL))
+
+
+class Utf8Terminal(unittest.TestCase):
+    """A terminal of today: a UTF-8 locale."""
+
+    def run_abc(self, key, **options):
+        session = start_in_terminal(locale=UTF8_LOCALE, **options)
+        self.addCleanup(close, session)
+        read_screen(session, on_screen(in_utf8(HEAD)))
+        type_keys(session, b"abc\r")
+        wait_for_raw_mode(session)
+        type_keys(session, key)
+        return session, finish(session)
+
+    def test_whole_screen_and_a_cyrillic_key(self):
+        session, status = self.run_abc("ж".encode())
+        expected = on_screen(in_utf8(HEAD)) + b"abc\r\n" + on_screen(in_utf8(ABC_REPORT + TAIL))
+        self.assertEqual(bytes(session.screen), expected)
+        self.assertEqual(status, "ж".encode("cp866")[0])
+
+    @unittest.skipUnless(shutil.which("strace"), "needs strace")
+    def test_one_write_for_each_wait(self):
+        with tempfile.NamedTemporaryFile("r", suffix=".strace") as log:
+            wrapper = ("strace", "-qq", "-e", "trace=write", "-o", log.name)
+            _, status = self.run_abc(b"x", wrapper=wrapper)
+            writes = [line for line in log if line.startswith("write(1,")]
+        self.assertEqual(status, ord("x"))
+        self.assertEqual(len(writes), 2, writes)
 
 
 if __name__ == "__main__":

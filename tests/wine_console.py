@@ -1,10 +1,12 @@
-"""The Windows program under wine, at a console in a real terminal (tmux):
-a surname typed at the console, then a key; the exact bytes of standard
-output and the exit status.
+"""The Windows program under wine, at a console in a real UTF-8 terminal
+(tmux): a surname typed at the console, then a key. With standard output the
+console itself, the screen read back must show the Russian texts as they
+read; piped, standard output must be the exact code page 866 bytes with CR
+LF. The exit status is the key's code either way.
 
 Wine's console needs about a second after the prompt before it takes keys,
 and with a plain file as standard output wine stops treating the console as
-one, so standard output goes through cat into the file."""
+one, so piped output goes through cat into the file."""
 
 import os
 import shlex
@@ -25,9 +27,30 @@ def crlf(data):
     return data.replace(b"\n", b"\r\n")
 
 
+UTF8 = program.environment(program.UTF8_LOCALE)
+
+SCREEN = [
+    " Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы!",
+    " (Например: Tulsov A.A.)",
+    "",
+    "abc",
+    "",
+    "  Вам необходимо решить:",
+    " из 1-го раздела 10 задач с номерами: 33,34,...,42;",
+    " из 2-го раздела 10 задач с номерами: 40,41,...,49;",
+    " из 4-го раздела 5 задач с номерами: 92,93,...,96.",
+    "",
+    " Нажми любую клавишу!",
+]
+
+
 def tmux(*args):
-    subprocess.run(["tmux", "-L", SOCKET, *args], check=True, timeout=10,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return subprocess.run(["tmux", "-u", "-L", SOCKET, *args], check=True, timeout=10, env=UTF8,
+                          capture_output=True, text=True).stdout
+
+
+def screen_lines():
+    return [line.rstrip() for line in tmux("capture-pane", "-p", "-t", "run").splitlines()]
 
 
 def read(path):
@@ -38,27 +61,36 @@ def read(path):
         return b""
 
 
-def run_at_console(folder, word, key):
+def run_at_console(folder, word, key, piped=True):
     """Types `word` and Enter at the program's console, then `key` (tmux key
-    names), and returns standard output and the exit status."""
+    names). Returns standard output (piped) or the screen's lines from the
+    prompt on, read before the key (not piped), and the exit status."""
     out, status = os.path.join(folder, "out"), os.path.join(folder, "status")
     script = os.path.join(folder, "run.sh")
+    run = f"wine {shlex.quote(EXE)} | cat > {shlex.quote(out)}" if piped else \
+        f"wine {shlex.quote(EXE)}"
     with open(script, "w") as f:
-        f.write(f"wine {shlex.quote(EXE)} | cat > {shlex.quote(out)}\n"
+        f.write(f"{run}\n"
                 f"echo \"${{PIPESTATUS[0]}}\" > {shlex.quote(status)}.tmp\n"
                 f"mv {shlex.quote(status)}.tmp {shlex.quote(status)}\n")
+
+    def shown(text):
+        return lambda: text in read(out) if piped else text.rstrip() in screen_lines()
+
     tmux("new-session", "-d", "-s", "run", "-x", "100", "-y", "30", f"bash {shlex.quote(script)}")
     try:
         # The first run also makes the wine prefix: allow for it.
-        wait_until(lambda: crlf(HEAD) in read(out), "the prompt", 120)
+        wait_until(shown(crlf(HEAD) if piped else SCREEN[1]), "the prompt", 120)
         time.sleep(CONSOLE_SETTLE)
         tmux("send-keys", "-t", "run", "-l", word)
         tmux("send-keys", "-t", "run", "Enter")
-        wait_until(lambda: read(out).endswith(crlf(TAIL)), "the closing line", 30)
+        wait_until(shown(crlf(TAIL) if piped else SCREEN[-1]), "the closing line", 30)
+        lines = screen_lines()
         time.sleep(CONSOLE_SETTLE)
         tmux("send-keys", "-t", "run", *key)
         wait_until(lambda: os.path.exists(status), "the end of the program", 30)
-        return read(out), int(read(status))
+        # Wine may have written notes of its own above the prompt.
+        return read(out) if piped else lines[lines.index(SCREEN[0]):], int(read(status))
     finally:
         subprocess.run(["tmux", "-L", SOCKET, "kill-server"], timeout=10, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -84,6 +116,11 @@ class WineConsole(unittest.TestCase):
                 self.assertEqual(out, crlf(HEAD + ABC_REPORT + TAIL))
                 self.assertEqual(status, code)
                 os.remove(os.path.join(self.folder, "status"))
+
+    def test_console_shows_the_texts_as_they_read(self):
+        lines, status = run_at_console(self.folder, "abc", ["-l", "z"], piped=False)
+        self.assertEqual(lines[:len(SCREEN)], SCREEN)
+        self.assertEqual(status, ord("z"))
 
     def test_initials_are_left_out(self):
         out, status = run_at_console(self.folder, "Tulsov A.A.", ["-l", "q"])

@@ -1,0 +1,58 @@
+#include "console/utf8_output.hpp"
+
+#include "console/code_page_866.hpp"
+
+namespace {
+
+// Stores the UTF-8 bytes of a character of the Basic Multilingual Plane,
+// which holds every character of code page 866, and returns the end.
+char *put_utf8(char32_t character, char *out)
+{
+    if (character < 0x80) {
+        *out++ = static_cast<char>(character);
+    } else if (character < 0x800) {
+        *out++ = static_cast<char>(0xC0 | character >> 6);
+        *out++ = static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xE0 | character >> 12);
+        *out++ = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (character & 0x3F));
+    }
+    return out;
+}
+
+} // namespace
+
+utf8_output_buffer::utf8_output_buffer(std::streambuf *next_buffer) : next(next_buffer)
+{
+    setp(pending, pending + sizeof pending);
+}
+
+// Hands what has gathered on to `next`, as UTF-8. A short write there leaves
+// this stream failed too.
+bool utf8_output_buffer::pass_on()
+{
+    char utf8[3 * sizeof pending];
+    char *end = utf8;
+    for (const char *p = pbase(); p != pptr(); ++p) {
+        end = put_utf8(code_page_866_character(static_cast<unsigned char>(*p)), end);
+    }
+    setp(pending, pending + sizeof pending);
+    return next->sputn(utf8, end - utf8) == end - utf8;
+}
+
+utf8_output_buffer::int_type utf8_output_buffer::overflow(int_type c)
+{
+    if (!pass_on()) {
+        return traits_type::eof();
+    }
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+        return traits_type::not_eof(c);
+    }
+    return sputc(traits_type::to_char_type(c));
+}
+
+int utf8_output_buffer::sync()
+{
+    return pass_on() && next->pubsync() == 0 ? 0 : -1;
+}
