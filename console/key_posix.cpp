@@ -2,12 +2,13 @@
 // terminal in raw mode, its escape sequence read whole.
 
 #include "console/console.hpp"
-#include "console/key_decode.hpp"
+#include "console/terminal_key.hpp"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
+#include <sys/select.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -53,12 +54,41 @@ int read_byte(int fd)
     }
 }
 
-// Whether more input arrives within the escape timeout.
+timespec now()
+{
+    timespec t = {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
+}
+
+// What is left of the escape timeout that began at `start`, never negative.
+timeval time_left(const timespec &start)
+{
+    timespec t = now();
+    long elapsed_us = (t.tv_sec - start.tv_sec) * 1000000L + (t.tv_nsec - start.tv_nsec) / 1000;
+    long left_us = escape_timeout_ms * 1000L - elapsed_us;
+    if (left_us < 0) {
+        left_us = 0;
+    }
+    return {left_us / 1000000L, static_cast<suseconds_t>(left_us % 1000000L)};
+}
+
+// Whether more input arrives within the escape timeout. select() rather than
+// poll(): macOS's poll() does not support terminal devices. A signal does
+// not stretch the timeout. A descriptor too high for select() cannot be
+// watched, and then what has come is taken as the whole key.
 bool byte_follows(int fd)
 {
-    pollfd request = {fd, POLLIN, 0};
+    if (fd >= FD_SETSIZE) {
+        return false;
+    }
+    const timespec start = now();
     for (;;) {
-        int ready = poll(&request, 1, escape_timeout_ms);
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(fd, &readable);
+        timeval left = time_left(start);
+        int ready = select(fd + 1, &readable, nullptr, nullptr, &left);
         if (ready < 0 && errno == EINTR) {
             continue;
         }
@@ -68,7 +98,7 @@ bool byte_follows(int fd)
 
 // Reads the bytes of one key press, the whole of an escape sequence or a
 // multi-byte character, so that none of it is left for the next program.
-key_result read_key_press(int fd)
+key_result read_key_press(int fd, int erase)
 {
     unsigned char bytes[32];
     std::size_t length = 0;
@@ -82,16 +112,29 @@ key_result read_key_press(int fd)
             }
             bytes[length++] = static_cast<unsigned char>(byte);
         }
-        key = decode_terminal_bytes(bytes, length, no_more);
+        key = decode_terminal_bytes(bytes, length, no_more, erase);
     }
     return key;
 }
 
-int wait_for_key(int fd)
+// The erase character of the saved modes, which the terminal's Backspace
+// key sends (DEL on most, Ctrl+H on some), or -1 when erase is disabled.
+int erase_character(const termios &saved)
 {
-    key_result key = read_key_press(fd);
+    cc_t erase = saved.c_cc[VERASE];
+#ifdef _POSIX_VDISABLE
+    if (erase == static_cast<cc_t>(_POSIX_VDISABLE)) {
+        return -1;
+    }
+#endif
+    return erase;
+}
+
+int wait_for_key(int fd, int erase)
+{
+    key_result key = read_key_press(fd, erase);
     while (key.status != key_status::pressed) {
-        key = read_key_press(fd);
+        key = read_key_press(fd, erase);
     }
     return key.code;
 }
@@ -221,7 +264,7 @@ int wait_in_raw_mode(int fd, const termios &saved)
     bool raw = tcsetattr(fd, TCSANOW, &wait_mode) == 0;
     sigprocmask(SIG_SETMASK, &mask, nullptr);
 
-    int code = raw ? wait_for_key(fd) : -1;
+    int code = raw ? wait_for_key(fd, erase_character(saved)) : -1;
 
     hold_signals(mask);
     tcsetattr(fd, TCSANOW, &saved);

@@ -2,7 +2,7 @@
 // device, read with the console's input mode set to 0 for the wait.
 
 #include "console/console.hpp"
-#include "console/key_decode.hpp"
+#include "console/console_key_event.hpp"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

@@ -12,14 +12,24 @@ from program import (ABC_REPORT, HEAD, TAIL, UTF8_LOCALE, close, finish, in_utf8
                      pending_input, read_screen, start_in_terminal, type_keys, wait_for_raw_mode)
 
 
+def set_erase_character(session, erase):
+    """The terminal's erase character, as stty erase sets it (0 disables it
+    on Linux)."""
+    attributes = termios.tcgetattr(session.slave)
+    attributes[6][termios.VERASE] = bytes([erase])
+    termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
+
+
 class TerminalRun(unittest.TestCase):
     def start(self, stdin=None):
         session = start_in_terminal(stdin)
         self.addCleanup(close, session)
         return session
 
-    def run_with_key(self, key, word=b"abc\r"):
+    def run_with_key(self, key, word=b"abc\r", erase=None):
         session = self.start()
+        if erase is not None:
+            set_erase_character(session, erase)
         read_screen(session, on_screen(HEAD))
         type_keys(session, word)
         wait_for_raw_mode(session)
@@ -50,6 +60,8 @@ class TerminalRun(unittest.TestCase):
             ("esc", b"\x1b", 27),
             ("up", b"\x1b[A", 224),
             ("f1", b"\x1bOP", 0),
+            ("rxvt_shift_delete", b"\x1b[3$", 224),
+            ("a_mouse_report_then_a_key", b"\x1b[M !!q", ord("q")),
             ("cyrillic_utf8", "ж".encode(), "ж".encode("cp866")[0]),
         ]
         for name, key, code in cases:
@@ -68,8 +80,19 @@ class TerminalRun(unittest.TestCase):
         self.assertEqual(finish(session), 3)
         self.assertEqual(termios.tcgetattr(session.slave), before)
 
+    def test_backspace_is_the_erase_character(self):
+        cases = [("erase DEL, Backspace sends DEL", 0x7F, b"\x7f", 8),
+                 ("erase Ctrl+H, Backspace sends Ctrl+H", 0x08, b"\x08", 8),
+                 ("erase Ctrl+H, DEL stays DEL", 0x08, b"\x7f", 127),
+                 ("erase disabled", 0, b"\x7f", 127)]
+        for name, erase, key, code in cases:
+            with self.subTest(name):
+                _, status = self.run_with_key(key, erase=erase)
+                self.assertEqual(status, code)
+
     def test_nothing_left_unread_after_an_escape_sequence(self):
-        for key in (b"\x1b[A", b"\x1b[15;5~", "я".encode()):
+        for key in (b"\x1b[A", b"\x1b[15;5~", b"\x1b[3$", b"\x1b[<0;3;4M\x1b[<0;3;4mx",
+                    "я".encode()):
             with self.subTest(key=key):
                 session, _ = self.run_with_key(key)
                 self.assertEqual(pending_input(session), b"")

@@ -1,0 +1,350 @@
+#include "console/terminal_key.hpp"
+
+#include "console/code_page_866.hpp"
+
+namespace {
+
+const unsigned char escape = 0x1B;
+
+// Backspace's character on Windows, whatever the terminal sends for it.
+const int backspace = 8;
+
+key_result incomplete()
+{
+    return {key_status::incomplete, 0};
+}
+
+// A run of bytes that its key could still go on from: wait for more, unless
+// nothing more is coming, and then it means `if_cut`.
+key_result unfinished(bool no_more, key_result if_cut)
+{
+    return no_more ? if_cut : incomplete();
+}
+
+// A byte that stands for itself; the erase character is the Backspace key.
+key_result character(unsigned char c, int erase)
+{
+    return key_pressed(c == erase ? backspace : c);
+}
+
+bool is_letter_or_digit(int c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The bytes of a control sequence, as ECMA-48 sorts them.
+bool is_parameter_byte(unsigned char c)
+{
+    return c >= 0x30 && c <= 0x3F;
+}
+
+bool is_intermediate_byte(unsigned char c)
+{
+    return c >= 0x20 && c <= 0x2F;
+}
+
+bool is_final_byte(unsigned char c)
+{
+    return c >= 0x40 && c <= 0x7E;
+}
+
+// Parameters that begin with < = > or ? are private: terminals use them for
+// their reports (mouse, device attributes, modes), never for a key.
+bool is_private_marker(unsigned char c)
+{
+    return c >= 0x3C && c <= 0x3F;
+}
+
+// The parameters of a control sequence: up to three numbers separated by
+// semicolons, and the sub-parameter after a colon in the second (kitty's
+// event type); other sub-parameters are skipped. A missing number is 0.
+struct parameters {
+    int number[3];
+    int event_type;
+};
+
+parameters read_parameters(const unsigned char *p, std::size_t length)
+{
+    parameters read = {{0, 0, 0}, 0};
+    int skipped = 0;
+    int field = 0;
+    int *target = &read.number[0];
+    for (std::size_t i = 0; i < length && is_parameter_byte(p[i]); ++i) {
+        if (p[i] == ';') {
+            field = field < 3 ? field + 1 : 3;
+            target = field < 3 ? &read.number[field] : &skipped;
+        } else if (p[i] == ':') {
+            target = field == 1 && target == &read.number[1] ? &read.event_type : &skipped;
+        } else if (p[i] >= '0' && p[i] <= '9' && *target < 100000) {
+            *target = *target * 10 + (p[i] - '0');
+        }
+    }
+    return read;
+}
+
+// A key sent as ESC [ number ~, the vt220 form, or ended by rxvt's $ (Shift),
+// ^ (Ctrl) or @ (Ctrl+Shift).
+key_result vt_key(int number)
+{
+    // Home Insert Delete End PgUp PgDn, rxvt's Home and End; F11 and F12.
+    if ((number >= 1 && number <= 8) || number == 23 || number == 24) {
+        return key_pressed(extended_grey);
+    }
+    // F1 to F10, F13 and beyond, and numbers that no table knows.
+    return key_pressed(extended_plain);
+}
+
+bool is_cursor_final(unsigned char final)
+{
+    // Arrows, Home and End; rxvt sends a to d for the arrows with a modifier.
+    return (final >= 'A' && final <= 'D') || final == 'H' || final == 'F' ||
+           (final >= 'a' && final <= 'd');
+}
+
+bool is_kitty_modifier_or_lock(int code)
+{
+    // Caps, Scroll and Num Lock, then Shift, Ctrl, Alt, Super, Hyper, Meta
+    // left and right and the ISO level shifts, in the Private Use Area.
+    return (code >= 57358 && code <= 57360) || (code >= 57441 && code <= 57454);
+}
+
+// A character key sent as its Unicode number and modifiers (kitty's CSI u,
+// xterm's modifyOtherKeys): the code that Windows gives for it.
+key_result modified_character(int code, int modifiers, int erase)
+{
+    int held = modifiers > 1 ? modifiers - 1 : 0; // 1 Shift, 2 Alt, 4 Ctrl
+    bool alt = (held & 2) != 0;
+    bool ctrl = (held & 4) != 0;
+    int byte = code_page_866_byte(static_cast<char32_t>(code));
+    if (byte < 0) {
+        return key_pressed(extended_plain); // a function key of the Private Use Area
+    }
+    if (alt && !ctrl && is_letter_or_digit(byte)) {
+        return key_pressed(extended_plain);
+    }
+    if (ctrl && ((byte >= '@' && byte <= '_') || (byte >= 'a' && byte <= 'z'))) {
+        return key_pressed(byte & 0x1F);
+    }
+    if ((held & 1) != 0 && byte >= 'a' && byte <= 'z') {
+        return key_pressed(byte - 'a' + 'A');
+    }
+    return character(static_cast<unsigned char>(byte), erase);
+}
+
+// kitty's keyboard protocol, when a program has switched it on: presses and
+// repeats of keys, not releases, and not the modifiers and locks alone.
+key_result kitty_key(const parameters &params, int erase)
+{
+    const int release = 3;
+    if (params.event_type == release || is_kitty_modifier_or_lock(params.number[0])) {
+        return key_passed_over();
+    }
+    return modified_character(params.number[0], params.number[1], erase);
+}
+
+// A whole control sequence, ESC [ parameters intermediates final.
+key_result csi_key(const unsigned char *p, std::size_t body, unsigned char final, int erase)
+{
+    const parameters params = read_parameters(p, body);
+    const bool bare = body == 0;
+    if ((final == 'I' || final == 'O') && bare) { // focus in and out
+        return key_passed_over();
+    }
+    // The brackets around a paste.
+    if (final == '~' && (params.number[0] == 200 || params.number[0] == 201)) {
+        return key_passed_over();
+    }
+    if (is_cursor_final(final)) {
+        return key_pressed(extended_grey);
+    }
+    if (final == 'Z') { // Shift+Tab yields Tab's character on Windows
+        return key_pressed('\t');
+    }
+    if (final == 'u') {
+        return kitty_key(params, erase);
+    }
+    if (final == '~' && params.number[0] == 27 && params.number[2] != 0) { // modifyOtherKeys
+        return modified_character(params.number[2], params.number[1], erase);
+    }
+    if (final == '~' || final == '^' || final == '@') {
+        return vt_key(params.number[0]);
+    }
+    return key_pressed(extended_plain); // F1 to F4 with modifiers, keypad 5, and the rest
+}
+
+// A control sequence cut short, by the timeout or by a byte that cannot go
+// on it, is still a key: rxvt's keys with Shift end at $, and the rest are
+// keys without a character.
+key_result cut_csi_key(const unsigned char *p, std::size_t body)
+{
+    if (body >= 2 && p[body - 1] == '$' && p[body - 2] >= '0' && p[body - 2] <= '9') {
+        return vt_key(read_parameters(p, body).number[0]);
+    }
+    return key_pressed(extended_plain);
+}
+
+// Length of the parameter and intermediate bytes that open a control sequence.
+std::size_t sequence_body(const unsigned char *p, std::size_t length)
+{
+    std::size_t i = 0;
+    while (i < length && is_parameter_byte(p[i])) {
+        ++i;
+    }
+    while (i < length && is_intermediate_byte(p[i])) {
+        ++i;
+    }
+    return i;
+}
+
+// A terminal's report in a private form: read to its final byte and passed
+// over, cut short or not.
+key_result private_report(const unsigned char *p, std::size_t length, bool no_more)
+{
+    std::size_t body = sequence_body(p, length);
+    return body == length ? unfinished(no_more, key_passed_over()) : key_passed_over();
+}
+
+// After ESC [.
+key_result decode_csi(const unsigned char *p, std::size_t length, bool no_more, int erase)
+{
+    if (length == 0) {
+        return unfinished(no_more, key_pressed('[')); // Alt+[
+    }
+    if (p[0] == '[') { // the Linux console's F1 to F5: ESC [ [ A to E
+        return length == 1 ? unfinished(no_more, key_pressed(extended_plain))
+                           : key_pressed(extended_plain);
+    }
+    if (p[0] == 'M') { // a mouse report of the oldest form, three bytes of any value
+        return length < 4 ? unfinished(no_more, key_passed_over()) : key_passed_over();
+    }
+    if (is_private_marker(p[0])) {
+        return private_report(p, length, no_more);
+    }
+    std::size_t body = sequence_body(p, length);
+    if (body == length) {
+        return unfinished(no_more, cut_csi_key(p, body));
+    }
+    if (!is_final_byte(p[body])) {
+        return cut_csi_key(p, body);
+    }
+    return csi_key(p, body, p[body], erase);
+}
+
+key_result ss3_key(unsigned char final)
+{
+    if (is_cursor_final(final)) {
+        return key_pressed(extended_grey);
+    }
+    // F1 to F4, and PuTTY's F5 to F10 (T to Y); its F11 and F12 are Z and [.
+    if (final >= 'P' && final <= 'Y') {
+        return key_pressed(extended_plain);
+    }
+    if (final == 'Z' || final == '[') {
+        return key_pressed(extended_grey);
+    }
+    // The keypad in application mode: its keys still yield their characters.
+    if (final == 'M') {
+        return key_pressed('\r');
+    }
+    if (final >= 'j' && final <= 'y') {
+        return key_pressed("*+,-./0123456789"[final - 'j']);
+    }
+    return key_pressed(extended_plain);
+}
+
+// After ESC O.
+key_result decode_ss3(const unsigned char *p, std::size_t length, bool no_more)
+{
+    if (length == 0) {
+        return unfinished(no_more, key_pressed(extended_plain)); // Alt+O
+    }
+    std::size_t body = sequence_body(p, length);
+    if (body == length) {
+        return unfinished(no_more, key_pressed(extended_plain));
+    }
+    return is_final_byte(p[body]) ? ss3_key(p[body]) : key_pressed(extended_plain);
+}
+
+int continuation_count(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        return 1;
+    }
+    if (lead >= 0xE0 && lead <= 0xEF) {
+        return 2;
+    }
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        return 3;
+    }
+    return 0;
+}
+
+char32_t lead_bits(unsigned char lead, int continuations)
+{
+    static const unsigned char masks[] = {0x7F, 0x1F, 0x0F, 0x07};
+    return lead & masks[continuations];
+}
+
+// A character sent as several UTF-8 bytes, reported as its code page 866
+// byte; a lone high byte (a terminal in a single-byte code page) or a
+// character that code page 866 lacks is reported as its first byte.
+key_result decode_utf8(const unsigned char *b, std::size_t length, bool no_more)
+{
+    int continuations = continuation_count(b[0]);
+    char32_t code_point = lead_bits(b[0], continuations);
+    for (int i = 1; i <= continuations; ++i) {
+        if (static_cast<std::size_t>(i) >= length) {
+            return unfinished(no_more, key_pressed(b[0]));
+        }
+        if ((b[i] & 0xC0) != 0x80) {
+            return key_pressed(b[0]);
+        }
+        code_point = code_point << 6 | (b[i] & 0x3F);
+    }
+    // Overlong forms of ASCII are no characters: the lead byte stands for itself.
+    int byte = code_point >= 0x80 ? code_page_866_byte(code_point) : -1;
+    return key_pressed(byte >= 0 ? byte : b[0]);
+}
+
+// After a lone ESC: the Esc key itself, a key's escape sequence, or Alt held
+// with a key, which terminals send as ESC and that key's bytes.
+key_result decode_escape(const unsigned char *p, std::size_t length, bool no_more, int erase)
+{
+    if (length == 0) {
+        return unfinished(no_more, key_pressed(escape));
+    }
+    if (p[0] == '[') {
+        return decode_csi(p + 1, length - 1, no_more, erase);
+    }
+    if (p[0] == 'O') {
+        return decode_ss3(p + 1, length - 1, no_more);
+    }
+    if (p[0] == escape) { // Alt with a key that itself starts with ESC
+        return decode_escape(p + 1, length - 1, no_more, erase);
+    }
+    if (is_letter_or_digit(p[0])) {
+        return key_pressed(extended_plain);
+    }
+    if (p[0] >= 0x80) { // Alt with a Cyrillic letter: still a letter key
+        key_result letter = decode_utf8(p, length, no_more);
+        return letter.status == key_status::incomplete ? letter : key_pressed(extended_plain);
+    }
+    return character(p[0], erase); // Alt with any other key keeps its character
+}
+
+} // namespace
+
+key_result decode_terminal_bytes(const unsigned char *bytes, std::size_t length, bool no_more,
+                                 int erase)
+{
+    if (length == 0) {
+        return incomplete();
+    }
+    if (bytes[0] == escape) {
+        return decode_escape(bytes + 1, length - 1, no_more, erase);
+    }
+    if (bytes[0] >= 0x80) {
+        return decode_utf8(bytes, length, no_more);
+    }
+    return character(bytes[0], erase);
+}

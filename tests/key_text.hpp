@@ -1,0 +1,28 @@
+// Test helper: a key result as text, so that a failed expectation reads as
+// what the key did.
+#ifndef TESTS_KEY_TEXT_HPP
+#define TESTS_KEY_TEXT_HPP
+
+#include "console/key_result.hpp"
+
+#include <string>
+
+inline std::string describe(key_result key)
+{
+    switch (key.status) {
+    case key_status::incomplete:
+        return "incomplete";
+    case key_status::passed_over:
+        return "passed over";
+    case key_status::pressed:
+        return "pressed " + std::to_string(key.code);
+    }
+    return "?";
+}
+
+inline std::string pressed(int code)
+{
+    return "pressed " + std::to_string(code);
+}
+
+#endif

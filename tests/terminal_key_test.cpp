@@ -1,0 +1,271 @@
+#include "console/terminal_key.hpp"
+
+#include "key_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Most terminals send DEL for Backspace, and have it as their erase character.
+const int del = 0x7F;
+
+key_result decode(const std::string &bytes, bool no_more, int erase = del)
+{
+    return decode_terminal_bytes(reinterpret_cast<const unsigned char *>(bytes.data()),
+                                 bytes.size(), no_more, erase);
+}
+
+struct sequence_case {
+    const char *name;
+    std::string bytes;
+    std::string key; // as `describe` puts it
+};
+
+void PrintTo(const sequence_case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const char *const over = "passed over";
+
+// Sequences that are whole: they end the same way whether or not more bytes
+// could follow, and every shorter run of their bytes waits for the rest.
+class WholeSequence : public testing::TestWithParam<sequence_case> {};
+
+TEST_P(WholeSequence, DecodesToTheWindowsCode)
+{
+    const sequence_case &c = GetParam();
+    EXPECT_EQ(describe(decode(c.bytes, false)), c.key);
+    EXPECT_EQ(describe(decode(c.bytes, true)), c.key);
+}
+
+TEST_P(WholeSequence, WaitsForTheRestOfItsBytes)
+{
+    const sequence_case &c = GetParam();
+    for (std::size_t length = 1; length < c.bytes.size(); ++length) {
+        EXPECT_EQ(describe(decode(c.bytes.substr(0, length), false)), "incomplete")
+            << length << " bytes";
+    }
+}
+
+std::string name_of(const testing::TestParamInfo<sequence_case> &info)
+{
+    return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, WholeSequence,
+                         testing::Values(sequence_case{"letter", "a", pressed('a')},
+                                         sequence_case{"enter", "\r", pressed(13)},
+                                         sequence_case{"tab", "\t", pressed(9)},
+                                         sequence_case{"ctrl_c", "\x03", pressed(3)},
+                                         sequence_case{"ctrl_z", "\x1A", pressed(26)},
+                                         sequence_case{"ctrl_space", std::string(1, '\0'),
+                                                       pressed(0)},
+                                         sequence_case{"backspace_del", "\x7F", pressed(8)},
+                                         sequence_case{"backspace_ctrl_h", "\x08", pressed(8)}),
+                         name_of);
+
+// xterm, and those that follow its conventions: VTE terminals, Konsole,
+// Alacritty, kitty, foot, WezTerm, iTerm2, Windows Terminal; screen and tmux
+// send the same forms.
+INSTANTIATE_TEST_SUITE_P(
+    Xterm, WholeSequence,
+    testing::Values(
+        sequence_case{"up", "\x1B[A", pressed(224)},
+        sequence_case{"up_application", "\x1BOA", pressed(224)},
+        sequence_case{"shift_up", "\x1B[1;2A", pressed(224)},
+        sequence_case{"ctrl_right", "\x1B[1;5C", pressed(224)},
+        sequence_case{"home", "\x1B[H", pressed(224)}, sequence_case{"end", "\x1B[F", pressed(224)},
+        sequence_case{"home_application", "\x1BOH", pressed(224)},
+        sequence_case{"end_application", "\x1BOF", pressed(224)},
+        sequence_case{"ctrl_home", "\x1B[1;5H", pressed(224)},
+        sequence_case{"insert", "\x1B[2~", pressed(224)},
+        sequence_case{"delete", "\x1B[3~", pressed(224)},
+        sequence_case{"shift_delete", "\x1B[3;2~", pressed(224)},
+        sequence_case{"page_up", "\x1B[5~", pressed(224)},
+        sequence_case{"ctrl_page_down", "\x1B[6;5~", pressed(224)},
+        sequence_case{"f1", "\x1BOP", pressed(0)}, sequence_case{"f4", "\x1BOS", pressed(0)},
+        sequence_case{"shift_f1", "\x1B[1;2P", pressed(0)},
+        sequence_case{"ctrl_f3", "\x1B[1;5R", pressed(0)},
+        sequence_case{"f5", "\x1B[15~", pressed(0)},
+        sequence_case{"shift_f5", "\x1B[15;2~", pressed(0)},
+        sequence_case{"f10", "\x1B[21~", pressed(0)},
+        sequence_case{"f11", "\x1B[23~", pressed(224)},
+        sequence_case{"alt_f12", "\x1B[24;3~", pressed(224)},
+        sequence_case{"f13", "\x1B[25~", pressed(0)}, sequence_case{"f20", "\x1B[34~", pressed(0)},
+        sequence_case{"f21", "\x1B[42~", pressed(0)},
+        sequence_case{"shift_f35", "\x1B[56;2~", pressed(0)},
+        sequence_case{"unknown_number", "\x1B[99~", pressed(0)},
+        sequence_case{"shift_tab", "\x1B[Z", pressed(9)},
+        sequence_case{"keypad_enter", "\x1BOM", pressed(13)},
+        sequence_case{"keypad_7", "\x1BOw", pressed('7')},
+        sequence_case{"keypad_star", "\x1BOj", pressed('*')},
+        sequence_case{"keypad_5", "\x1B[E", pressed(0)},
+        sequence_case{"alt_letter", "\x1Bx", pressed(0)},
+        sequence_case{"alt_digit",
+                      "\x1B"
+                      "5",
+                      pressed(0)},
+        sequence_case{"alt_comma", "\x1B,", pressed(',')},
+        sequence_case{"alt_enter", "\x1B\r", pressed(13)},
+        sequence_case{"alt_backspace", "\x1B\x7F", pressed(8)},
+        sequence_case{"alt_up", "\x1B\x1B[A", pressed(224)},
+        sequence_case{"alt_cyrillic", "\x1B\xD0\xB0", pressed(0)},
+        // modifyOtherKeys, which editors switch on
+        sequence_case{"other_keys_ctrl_shift_a", "\x1B[27;6;65~", pressed(1)},
+        sequence_case{"other_keys_ctrl_enter", "\x1B[27;5;13~", pressed(13)},
+        sequence_case{"other_keys_alt_x", "\x1B[27;3;120~", pressed(0)}),
+    name_of);
+
+// kitty's keyboard protocol (also foot's, WezTerm's), when a program that ran
+// before has left it switched on.
+INSTANTIATE_TEST_SUITE_P(Kitty, WholeSequence,
+                         testing::Values(sequence_case{"esc", "\x1B[27u", pressed(27)},
+                                         sequence_case{"enter", "\x1B[13u", pressed(13)},
+                                         sequence_case{"backspace", "\x1B[127u", pressed(8)},
+                                         sequence_case{"ctrl_c", "\x1B[99;5u", pressed(3)},
+                                         sequence_case{"alt_a", "\x1B[97;3u", pressed(0)},
+                                         sequence_case{"shift_a", "\x1B[97;2u", pressed('A')},
+                                         sequence_case{"shift_a_alternate", "\x1B[97:65;2u",
+                                                       pressed('A')},
+                                         sequence_case{"repeat", "\x1B[97;1:2u", pressed('a')},
+                                         sequence_case{"cyrillic_zhe", "\x1B[1078u", pressed(0xA6)},
+                                         sequence_case{"keypad_0", "\x1B[57399u", pressed(0)},
+                                         sequence_case{"release", "\x1B[97;1:3u", over},
+                                         sequence_case{"left_shift", "\x1B[57441;2u", over},
+                                         sequence_case{"caps_lock", "\x1B[57358u", over}),
+                         name_of);
+
+INSTANTIATE_TEST_SUITE_P(Rxvt, WholeSequence,
+                         testing::Values(sequence_case{"home", "\x1B[7~", pressed(224)},
+                                         sequence_case{"end", "\x1B[8~", pressed(224)},
+                                         sequence_case{"ctrl_home", "\x1B[7^", pressed(224)},
+                                         sequence_case{"ctrl_shift_end", "\x1B[8@", pressed(224)},
+                                         sequence_case{"ctrl_delete", "\x1B[3^", pressed(224)},
+                                         sequence_case{"f1", "\x1B[11~", pressed(0)},
+                                         sequence_case{"ctrl_f1", "\x1B[11^", pressed(0)},
+                                         sequence_case{"shift_up", "\x1B[a", pressed(224)},
+                                         sequence_case{"ctrl_up", "\x1BOa", pressed(224)}),
+                         name_of);
+
+INSTANTIATE_TEST_SUITE_P(LinuxConsole, WholeSequence,
+                         testing::Values(sequence_case{"f1", "\x1B[[A", pressed(0)},
+                                         sequence_case{"f5", "\x1B[[E", pressed(0)},
+                                         sequence_case{"home", "\x1B[1~", pressed(224)},
+                                         sequence_case{"end", "\x1B[4~", pressed(224)},
+                                         sequence_case{"keypad_5", "\x1B[G", pressed(0)}),
+                         name_of);
+
+// PuTTY's VT100+ function keys; in its other modes it sends the forms above.
+INSTANTIATE_TEST_SUITE_P(Putty, WholeSequence,
+                         testing::Values(sequence_case{"f5", "\x1BOT", pressed(0)},
+                                         sequence_case{"f9", "\x1BOX", pressed(0)},
+                                         sequence_case{"f10", "\x1BOY", pressed(0)},
+                                         sequence_case{"f11", "\x1BOZ", pressed(224)},
+                                         sequence_case{"f12", "\x1BO[", pressed(224)}),
+                         name_of);
+
+// A UTF-8 terminal's characters, as their code page 866 bytes.
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, WholeSequence,
+    testing::Values(sequence_case{"cyrillic_a", "\xD0\xB0", pressed(0xA0)},
+                    sequence_case{"cyrillic_capital_a", "\xD0\x90", pressed(0x80)},
+                    sequence_case{"cyrillic_ya", "\xD1\x8F", pressed(0xEF)},
+                    sequence_case{"cyrillic_yo", "\xD1\x91", pressed(0xF1)},
+                    sequence_case{"numero_sign", "\xE2\x84\x96", pressed(0xFC)},
+                    sequence_case{"box_drawing", "\xE2\x95\x90", pressed(0xCD)},
+                    sequence_case{"no_cp866_byte", "\xC3\xA9", pressed(0xC3)}, // é: first byte
+                    sequence_case{"emoji", "\xF0\x9F\x98\x80", pressed(0xF0)}),
+    name_of);
+
+// The terminal's reports, passed over whole: no program asks for them here,
+// but one that ran before may have left them switched on.
+INSTANTIATE_TEST_SUITE_P(
+    Reports, WholeSequence,
+    testing::Values(sequence_case{"focus_in", "\x1B[I", over},
+                    sequence_case{"focus_out", "\x1B[O", over},
+                    sequence_case{"mouse", "\x1B[M !!", over},
+                    sequence_case{"mouse_far_corner", "\x1B[M\x20\xFF\xFF", over},
+                    sequence_case{"mouse_sgr_press", "\x1B[<0;12;5M", over},
+                    sequence_case{"mouse_sgr_release", "\x1B[<0;12;5m", over},
+                    sequence_case{"paste_start", "\x1B[200~", over},
+                    sequence_case{"paste_end", "\x1B[201~", over},
+                    sequence_case{"device_attributes", "\x1B[?62;22c", over},
+                    sequence_case{"secondary_attributes", "\x1B[>41;380;0c", over},
+                    sequence_case{"mode_report", "\x1B[?2004;1$y", over},
+                    sequence_case{"tertiary_attributes", "\x1B[=0c", over}),
+    name_of);
+
+// Runs that could go on, and what they mean when nothing follows them in time.
+class CutSequence : public testing::TestWithParam<sequence_case> {};
+
+TEST_P(CutSequence, EndsWhenNothingFollows)
+{
+    const sequence_case &c = GetParam();
+    EXPECT_EQ(describe(decode(c.bytes, false)), "incomplete");
+    EXPECT_EQ(describe(decode(c.bytes, true)), c.key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, CutSequence,
+                         testing::Values(sequence_case{"esc", "\x1B", pressed(27)},
+                                         sequence_case{"esc_twice", "\x1B\x1B", pressed(27)},
+                                         sequence_case{"alt_bracket", "\x1B[", pressed('[')},
+                                         sequence_case{"alt_o", "\x1BO", pressed(0)},
+                                         // rxvt's keys with Shift end at $
+                                         sequence_case{"rxvt_shift_delete", "\x1B[3$",
+                                                       pressed(224)},
+                                         sequence_case{"rxvt_shift_home", "\x1B[7$", pressed(224)},
+                                         sequence_case{"rxvt_shift_f11", "\x1B[23$", pressed(224)},
+                                         sequence_case{"rxvt_shift_f5", "\x1B[15$", pressed(0)},
+                                         // a key's sequence cut short is still a key
+                                         sequence_case{"cut_parameters", "\x1B[1;5", pressed(0)},
+                                         sequence_case{"cut_linux_console", "\x1B[[", pressed(0)},
+                                         sequence_case{"cut_application", "\x1BO2", pressed(0)},
+                                         // a report's is not
+                                         sequence_case{"cut_mouse", "\x1B[M !", over},
+                                         sequence_case{"cut_sgr_mouse", "\x1B[<0;1", over},
+                                         sequence_case{"cut_attributes", "\x1B[?1;2", over},
+                                         // A lone lead byte: a single-byte terminal's letter, such
+                                         // as р in code page 866, not the start of UTF-8.
+                                         sequence_case{"cp866_er", "\xE0", pressed(0xE0)},
+                                         sequence_case{"cut_utf8", "\xE2\x84", pressed(0xE2)},
+                                         sequence_case{"alt_cut_utf8", "\x1B\xD0", pressed(0)}),
+                         name_of);
+
+TEST(TerminalBytes, AByteThatCannotGoOnEndsTheKey)
+{
+    // Nothing waits for more; the key is what the sequence had become.
+    EXPECT_EQ(describe(decode("\x1B[1\x01", false)), pressed(0));
+    EXPECT_EQ(describe(decode("\x1BO\x01", false)), pressed(0));
+    EXPECT_EQ(describe(decode("\x1B[3$\x1B", false)), pressed(224)); // the next key began
+    EXPECT_EQ(describe(decode("\x1B[?1\x01", false)), over);
+    EXPECT_EQ(describe(decode("\xD0"
+                              "a",
+                              false)),
+              pressed(0xD0));
+    // Bytes that no UTF-8 character starts with are taken as they are.
+    EXPECT_EQ(describe(decode("\xA0", false)), pressed(0xA0));
+    EXPECT_EQ(describe(decode("\xFF", false)), pressed(0xFF));
+}
+
+TEST(TerminalBytes, TheEraseCharacterIsBackspace)
+{
+    struct erase_case {
+        const char *bytes;
+        int erase;
+        int code;
+    };
+    const erase_case cases[] = {
+        {"\x7F", del, 8},        {"\x08", del, 8},       {"\x7F", 0x08, 127},
+        {"\x08", 0x08, 8},       {"\x7F", -1, 127},      {"\x1B\x7F", del, 8},
+        {"\x1B\x7F", 0x08, 127}, {"\x1B[127u", -1, 127}, {"\x1B[127u", del, 8},
+    };
+    for (const erase_case &c : cases) {
+        EXPECT_EQ(describe(decode(c.bytes, false, c.erase)), pressed(c.code))
+            << describe(decode(c.bytes, false, c.erase)) << " for erase " << c.erase;
+    }
+}
+
+} // namespace
