@@ -4,14 +4,18 @@
 #include "assignment/surname.hpp"
 #include "console/console.hpp"
 
+#include <cstdio>
 #include <iostream>
 
 int main()
 {
-    // Standard output keeps its own buffer; the tie to standard input and the
-    // flush before the key wait put everything on the screen in one write
-    // before each wait.
-    std::ios::sync_with_stdio(false);
+    // Standard output is fully buffered, even on a terminal; the tie to
+    // standard input and the flush before the key wait put everything on the
+    // screen in one write before each wait. (The C library's buffer serves
+    // the streams: giving them buffers of their own would cost the start-up
+    // six allocations that are never used.) Should it fail, the C library's
+    // own buffering stays, which only writes more often.
+    (void)std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
     use_console_output();
 
     // " Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы! \n"

@@ -1,24 +1,37 @@
 #!/usr/bin/env bash
-# Start-up figures of the Release build beside a plain C program doing the
-# same I/O (bench/floor.c), run with "abc" on standard input and no terminal:
-# instructions executed by the whole process (callgrind, repeatable on a
-# noisy machine), peak resident memory, and write calls on a terminal.
-# Needs cmake, a C and C++ compiler, valgrind, strace and python3.
+# Start-up figures of the default Release build (dynamically linked, PIE)
+# and of the standalone one (-DASSIGN_STANDALONE=ON, a static PIE), side by
+# side with a plain C program doing the same I/O (bench/floor.c), built the
+# ordinary way. Every run has no terminal, so none waits for a key:
+#   wall-clock start-up: hyperfine, medians of many runs after warm-up runs,
+#     in rounds of rotating order (bench/wall_clock.py); standard input is
+#     empty there (hyperfine gives the command none);
+#   instructions executed by the whole process (callgrind, repeatable on a
+#     noisy machine) and peak resident memory, with "abc" on standard input;
+#   write calls on a terminal, in a pseudo-terminal under strace.
+# The program runs in a UTF-8 locale, as on a terminal of today.
+# Needs cmake, a C and C++ compiler, hyperfine, valgrind, strace and python3.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8
 
 out=build-bench
-cmake -S . -B "$out" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$out" >/dev/null
+build() {
+    cmake -S . -B "$1" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF "${@:2}" >/dev/null
+    cmake --build "$1" --target assign >/dev/null
+}
+build "$out/default"
+build "$out/standalone" -DASSIGN_STANDALONE=ON
 cc -O2 -o "$out/floor" bench/floor.c
 cc -O2 -static -o "$out/peak_rss" bench/peak_rss.c
+default="$out/default/assign" standalone="$out/standalone/assign" floor="$out/floor"
 
-# Runs a program in a new session, so that it finds no terminal.
-no_terminal() { printf 'abc\n' | LC_ALL=C.UTF-8 setsid "$@" >/dev/null; }
+# Medians in milliseconds, one line for each program, in the order given.
+wall_clock() { python3 -B bench/wall_clock.py "$@"; }
 
 instructions() {
-    no_terminal valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 |
-        sed -n 's/.*Collected : //p'
+    printf 'abc\n' | setsid valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 \
+        >/dev/null | sed -n 's/.*Collected : //p'
 }
 
 # The median of seven runs, in KiB.
@@ -30,16 +43,25 @@ peak_rss() {
 
 terminal_writes() { python3 -B bench/terminal_writes.py "$1"; }
 
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
 row() {
-    local name="$1" ours="$2" floor="$3" target="$4"
-    printf '%-28s %10s %10s %7s   %s\n' "$name" "$ours" "$floor" \
-        "$(awk -v a="$ours" -v b="$floor" 'BEGIN { printf "%.2f", a / b }')" "$target"
+    local name="$1" ours="$2" alone="$3" base="$4" target="$5"
+    printf '%-28s %9s %10s %9s %8s %8s   %s\n' "$name" "$ours" "$alone" "$base" \
+        "$(ratio "$ours" "$base")" "$(ratio "$alone" "$base")" "$target"
 }
 
-printf '%-28s %10s %10s %7s   %s\n' "figure" "assign" "C floor" "ratio" "target"
-row "instructions (callgrind)" "$(instructions "$out/assign")" "$(instructions "$out/floor")" \
-    "ratio at most 1.00"
-row "peak resident memory (KiB)" "$(peak_rss "$out/assign")" "$(peak_rss "$out/floor")" \
-    "ratio at most 1.20"
-row "write calls on a terminal" "$(terminal_writes "$out/assign")" \
-    "$(terminal_writes "$out/floor")" "assign at most 2, one for each wait"
+mapfile -t medians < <(wall_clock "$default" "$standalone" "$floor")
+
+printf '%-28s %9s %10s %9s %8s %8s   %s\n' "figure" "default" "standalone" "C floor" \
+    "ratio" "ratio" "target"
+printf '%-28s %9s %10s %9s %8s %8s\n' "" "" "" "" "default" "alone"
+row "wall-clock start-up (ms)" "${medians[0]}" "${medians[1]}" "${medians[2]}" \
+    "default at most 1.10"
+row "instructions (callgrind)" "$(instructions "$default")" "$(instructions "$standalone")" \
+    "$(instructions "$floor")" "standalone at most 1.30"
+row "peak resident memory (KiB)" "$(peak_rss "$default")" "$(peak_rss "$standalone")" \
+    "$(peak_rss "$floor")" "standalone at most 1.20"
+row "write calls on a terminal" "$(terminal_writes "$default")" \
+    "$(terminal_writes "$standalone")" "$(terminal_writes "$floor")" \
+    "assign at most 2, one for each wait"

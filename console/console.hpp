@@ -11,7 +11,7 @@ void write_console_text(const char *text);
 // Makes standard output reach the console at hand in the form it displays:
 // UTF-8 on POSIX where the locale is UTF-8, Unicode on a Windows console,
 // and otherwise the code page 866 bytes as they are. Call it once, at start,
-// after std::ios::sync_with_stdio.
+// before any output.
 void use_console_output();
 
 // Waits for one key press on the console itself (never standard input),

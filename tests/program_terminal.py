@@ -131,8 +131,8 @@ class TerminalRun(unittest.TestCase):
 class Utf8Terminal(unittest.TestCase):
     """A terminal of today: a UTF-8 locale."""
 
-    def run_abc(self, key, **options):
-        session = start_in_terminal(locale=UTF8_LOCALE, **options)
+    def run_abc(self, key, locale=UTF8_LOCALE, **options):
+        session = start_in_terminal(locale=locale, **options)
         self.addCleanup(close, session)
         read_screen(session, on_screen(in_utf8(HEAD)))
         type_keys(session, b"abc\r")
@@ -150,7 +150,10 @@ class Utf8Terminal(unittest.TestCase):
     def test_one_write_for_each_wait(self):
         with tempfile.NamedTemporaryFile("r", suffix=".strace") as log:
             wrapper = ("strace", "-qq", "-e", "trace=write", "-o", log.name)
-            _, status = self.run_abc(b"x", wrapper=wrapper)
+            # LeakSanitizer cannot work under ptrace: a sanitizer build leaves
+            # its leak check to the other tests.
+            locale = dict(UTF8_LOCALE, ASAN_OPTIONS="detect_leaks=0")
+            _, status = self.run_abc(b"x", locale=locale, wrapper=wrapper)
             writes = [line for line in log if line.startswith("write(1,")]
         self.assertEqual(status, ord("x"))
         self.assertEqual(len(writes), 2, writes)

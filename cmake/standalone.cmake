@@ -1,0 +1,25 @@
+# -DASSIGN_STANDALONE=ON: a static PIE, which runs on any Linux of its
+# architecture without its libraries and is still loaded at a random address.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    message(FATAL_ERROR
+        "ASSIGN_STANDALONE links a static PIE, which is built for Linux only; "
+        "${CMAKE_SYSTEM_NAME} cannot link programs statically this way. "
+        "Configure without -DASSIGN_STANDALONE=ON.")
+endif()
+
+set(CMAKE_REQUIRED_FLAGS -fPIE)
+check_linker_flag(CXX -static-pie assign_linker_has_static_pie)
+unset(CMAKE_REQUIRED_FLAGS)
+if(NOT assign_linker_has_static_pie)
+    message(FATAL_ERROR
+        "ASSIGN_STANDALONE: this toolchain cannot link with -static-pie. It needs "
+        "GCC 8 or clang and a static C library built for it (glibc 2.27 or later, "
+        "or musl). Configure without -DASSIGN_STANDALONE=ON.")
+endif()
+# CMake would end the link line with -pie for a position-independent target,
+# and the last of -pie and -static-pie counts; so the program's own object is
+# compiled with -fPIE by hand, and the link asks for -static-pie alone.
+set_property(TARGET assign PROPERTY POSITION_INDEPENDENT_CODE)
+target_compile_options(assign PRIVATE -fPIE)
+target_link_options(assign PRIVATE -static-pie)
+
