@@ -4,29 +4,13 @@
 # optimising, and read-only relocations bound at start-up. Each flag is added
 # only where the compiler or linker accepts it, so that a build with another
 # toolchain (macOS, the BSDs) still configures and links.
-include(CheckCXXCompilerFlag)
-include(CheckLinkerFlag)
+include(${CMAKE_CURRENT_LIST_DIR}/accepted_flags.cmake)
 include(CheckPIESupported)
 
 check_pie_supported(LANGUAGES CXX)
-
-set(assign_hardening_compile_flags)
-foreach(flag -fstack-protector-strong -fstack-clash-protection -fcf-protection)
-    string(MAKE_C_IDENTIFIER "assign_compiler_has${flag}" accepted)
-    check_cxx_compiler_flag(${flag} ${accepted})
-    if(${accepted})
-        list(APPEND assign_hardening_compile_flags ${flag})
-    endif()
-endforeach()
-
-set(assign_hardening_link_flags)
-foreach(flag -z,relro -z,now)
-    string(MAKE_C_IDENTIFIER "assign_linker_has${flag}" accepted)
-    check_linker_flag(CXX "LINKER:${flag}" ${accepted})
-    if(${accepted})
-        list(APPEND assign_hardening_link_flags "LINKER:${flag}")
-    endif()
-endforeach()
+assign_accepted_compile_flags(assign_hardening_compile_flags
+    -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+assign_accepted_link_flags(assign_hardening_link_flags -z,relro -z,now)
 
 # _FORTIFY_SOURCE works only when optimising; a compiler may already define
 # a level of its own, so it is set anew rather than defined twice.

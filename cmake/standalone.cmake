@@ -23,3 +23,11 @@ set_property(TARGET assign PROPERTY POSITION_INDEPENDENT_CODE)
 target_compile_options(assign PRIVATE -fPIE)
 target_link_options(assign PRIVATE -static-pie)
 
+
+# A static PIE applies its own relative relocations at start; packed
+# (DT_RELR) they are quicker to apply. Only here: a dynamically linked
+# program would then need glibc 2.36, which a package's computed
+# dependencies do not show.
+include(${CMAKE_CURRENT_SOURCE_DIR}/cmake/accepted_flags.cmake)
+assign_accepted_link_flags(assign_packed_relocations -z,pack-relative-relocs)
+target_link_options(assign PRIVATE ${assign_packed_relocations})

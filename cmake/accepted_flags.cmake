@@ -1,0 +1,30 @@
+# Keeps, of the flags given, those that this compiler or linker accepts, so
+# that one flag list serves every toolchain.
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+
+# Sets `result` to the compiler flags accepted.
+function(assign_accepted_compile_flags result)
+    set(accepted_flags)
+    foreach(flag ${ARGN})
+        string(MAKE_C_IDENTIFIER "assign_compiler_has${flag}" accepted)
+        check_cxx_compiler_flag(${flag} ${accepted})
+        if(${accepted})
+            list(APPEND accepted_flags ${flag})
+        endif()
+    endforeach()
+    set(${result} ${accepted_flags} PARENT_SCOPE)
+endfunction()
+
+# Sets `result` to the linker options accepted, each as LINKER:option.
+function(assign_accepted_link_flags result)
+    set(accepted_flags)
+    foreach(flag ${ARGN})
+        string(MAKE_C_IDENTIFIER "assign_linker_has${flag}" accepted)
+        check_linker_flag(CXX "LINKER:${flag}" ${accepted})
+        if(${accepted})
+            list(APPEND accepted_flags "LINKER:${flag}")
+        endif()
+    endforeach()
+    set(${result} ${accepted_flags} PARENT_SCOPE)
+endfunction()
