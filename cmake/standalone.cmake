@@ -28,6 +28,6 @@ target_link_options(assign PRIVATE -static-pie)
 # (DT_RELR) they are quicker to apply. Only here: a dynamically linked
 # program would then need glibc 2.36, which a package's computed
 # dependencies do not show.
-include(${CMAKE_CURRENT_SOURCE_DIR}/cmake/accepted_flags.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/accepted_flags.cmake)
 assign_accepted_link_flags(assign_packed_relocations -z,pack-relative-relocs)
 target_link_options(assign PRIVATE ${assign_packed_relocations})

@@ -20,6 +20,16 @@ def set_erase_character(session, erase):
     termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
 
 
+def answer_prompt(session, head, word, key):
+    """Types the word once `head` is on the screen, then the key once the
+    program waits in raw mode; returns the exit status."""
+    read_screen(session, head)
+    type_keys(session, word)
+    wait_for_raw_mode(session)
+    type_keys(session, key)
+    return finish(session)
+
+
 class TerminalRun(unittest.TestCase):
     def start(self, stdin=None):
         session = start_in_terminal(stdin)
@@ -30,11 +40,7 @@ class TerminalRun(unittest.TestCase):
         session = self.start()
         if erase is not None:
             set_erase_character(session, erase)
-        read_screen(session, on_screen(HEAD))
-        type_keys(session, word)
-        wait_for_raw_mode(session)
-        type_keys(session, key)
-        return session, finish(session)
+        return session, answer_prompt(session, on_screen(HEAD), word, key)
 
     def test_prompt_is_shown_before_the_word_is_typed(self):
         session = self.start()
@@ -134,11 +140,7 @@ class Utf8Terminal(unittest.TestCase):
     def run_abc(self, key, locale=UTF8_LOCALE, **options):
         session = start_in_terminal(locale=locale, **options)
         self.addCleanup(close, session)
-        read_screen(session, on_screen(in_utf8(HEAD)))
-        type_keys(session, b"abc\r")
-        wait_for_raw_mode(session)
-        type_keys(session, key)
-        return session, finish(session)
+        return session, answer_prompt(session, on_screen(in_utf8(HEAD)), b"abc\r", key)
 
     def test_whole_screen_and_a_cyrillic_key(self):
         session, status = self.run_abc("ж".encode())
