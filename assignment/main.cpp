@@ -16,7 +16,7 @@ int main()
     // six allocations that are never used.) Should it fail, the C library's
     // own buffering stays, which only writes more often.
     (void)std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
-    use_console_output();
+    use_console_streams();
 
     // " Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы! \n"
     write_console_text(
