@@ -1,0 +1,168 @@
+"""The documents against the program and against each other: the two
+READMEs and the two manual pages give the same exit codes for the same keys,
+and the program gives them; what they show of the program's screen is what
+it prints, byte for byte; the teachers' recipes run as written, at a
+terminal, without waiting for a key, and print what the documents show."""
+
+import fcntl
+import os
+import select
+import signal
+import subprocess
+import tempfile
+import termios
+import time
+import unittest
+
+import doc_text
+import program
+from program import (BINARY, HEAD, UTF8_LOCALE, close, finish, in_utf8, on_screen, read_screen,
+                     start_in_terminal, type_keys, wait_for_raw_mode)
+
+# What a terminal sends for each key the documents name (xterm's sequences;
+# Backspace as the erase character DEL).
+KEY_BYTES = {
+    "Enter": b"\r", "Esc": b"\x1b", "Ctrl+C": b"\x03", "Tab": b"\t", "Shift+Tab": b"\x1b[Z",
+    "ж": "ж".encode(), "Backspace": b"\x7f", "arrows": b"\x1b[A", "Home": b"\x1b[H",
+    "End": b"\x1b[F", "Insert": b"\x1b[2~", "Delete": b"\x1b[3~", "Page Up": b"\x1b[5~",
+    "Page Down": b"\x1b[6~", "F11": b"\x1b[23~", "F12": b"\x1b[24~", "F1": b"\x1bOP",
+    "F10": b"\x1b[21~", "Alt": b"\x1bx",
+}
+
+FOUR_DOCUMENTS = doc_text.READMES + doc_text.MANUALS
+
+
+def printed(word):
+    """The program's standard output for a typed line, in a UTF-8 locale."""
+    out, _ = program.run_piped(word.encode() + b"\n", locale=UTF8_LOCALE)
+    return out.decode()
+
+
+class ExitCodes(unittest.TestCase):
+    def test_the_documents_give_the_same_codes_for_the_same_keys(self):
+        reference = doc_text.document_exit_tokens("README.md")
+        for name in FOUR_DOCUMENTS[1:]:
+            with self.subTest(name):
+                self.assertEqual(doc_text.document_exit_tokens(name), reference)
+        # The Windows note names no POSIX status, but the same keys and codes.
+        self.assertEqual(doc_text.key_codes(doc_text.document_exit_tokens(doc_text.WINDOWS_NOTE)),
+                         doc_text.key_codes(reference))
+
+    def test_the_program_gives_the_documented_codes(self):
+        documented = doc_text.key_codes(doc_text.document_exit_tokens("README.md"))
+        self.assertEqual(set(documented), set(KEY_BYTES))
+        for key, code in documented.items():
+            with self.subTest(key):
+                session = start_in_terminal(locale=UTF8_LOCALE)
+                self.addCleanup(close, session)
+                attributes = termios.tcgetattr(session.slave)
+                attributes[6][termios.VERASE] = b"\x7f"
+                termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
+                read_screen(session, on_screen(in_utf8(HEAD)))
+                type_keys(session, b"abc\r")
+                wait_for_raw_mode(session)
+                type_keys(session, KEY_BYTES[key])
+                self.assertEqual(finish(session), code)
+
+
+class ProgramTexts(unittest.TestCase):
+    def test_readme_sample_screens_are_what_the_terminal_shows(self):
+        # The prompt, the line the student typed (the terminal's echo), then
+        # the rest of what the program printed.
+        for name in doc_text.READMES:
+            with self.subTest(name):
+                _, sample = doc_text.fenced_blocks(doc_text.read(name).split("\n"))[0]
+                typed = sample.split("\n")[3]
+                out = printed(typed)
+                prompt_end = out.index("\n\n") + 2
+                self.assertEqual(sample, out[:prompt_end] + typed + "\n" + out[prompt_end:])
+
+    def test_manual_report_is_the_report_for_abc(self):
+        # A manual page cannot show a line's trailing space.
+        report = [line.rstrip() for line in printed("abc").split("\n")
+                  if line.startswith(("  Вам", " из "))]
+        for name in doc_text.MANUALS:
+            with self.subTest(name):
+                description = doc_text.roff_section(doc_text.read(name), ("DESCRIPTION", "ОПИСАНИЕ"))
+                self.assertEqual(doc_text.nofill_blocks(description), [report])
+
+
+def run_at_terminal(script, folder, timeout=10):
+    """Runs a shell script in a new session whose controlling terminal is a
+    new pseudo-terminal, as a teacher's shell runs at a terminal, with the
+    program on PATH; returns what it printed, or None if it had not ended
+    within the bound (it waited for a key)."""
+    master, slave = os.openpty()
+    env = program.environment(UTF8_LOCALE)
+    env["PATH"] = os.path.dirname(BINARY) + os.pathsep + env.get("PATH", "")
+    process = subprocess.Popen(["sh", "-c", script], cwd=folder, stdin=slave, stdout=slave,
+                               stderr=slave, start_new_session=True, env=env,
+                               preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+    os.close(slave)
+    screen = bytearray()
+    deadline = time.monotonic() + timeout
+    try:
+        while time.monotonic() < deadline:
+            if select.select([master], [], [], 0.05)[0]:
+                try:
+                    chunk = os.read(master, 4096)
+                except OSError:  # every end of the terminal closed
+                    chunk = b""
+                if not chunk:
+                    break
+                screen += chunk
+            elif process.poll() is not None and not select.select([master], [], [], 0.05)[0]:
+                break
+        else:
+            return None
+        process.wait(timeout)
+        return bytes(screen).replace(b"\r\n", b"\n").decode()
+    finally:
+        if process.poll() is None:
+            os.killpg(process.pid, signal.SIGKILL)
+            process.wait()
+        os.close(master)
+
+
+class TeacherRecipes(unittest.TestCase):
+    def run_recipe(self, recipe, prelude=""):
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "class.txt"), "w", encoding="utf-8") as f:
+                f.write(recipe.class_list)
+            return run_at_terminal(prelude + recipe.commands, folder)
+
+    def test_recipes_print_what_the_documents_show(self):
+        # As written; under job control, as an interactive shell runs them;
+        # and with the stand-in for setsid that the documents give for macOS.
+        for name in FOUR_DOCUMENTS:
+            recipes = doc_text.readme_recipes(name) if name in doc_text.READMES else \
+                doc_text.manual_recipes(name)
+            posix = [recipe for recipe in recipes if recipe.shell == "sh"]
+            self.assertEqual(len(posix), 2, name)
+            ways = [("as written", ""), ("job control", "set -m\n"),
+                    ("macOS", doc_text.macos_setsid(name) + "\n")]
+            for recipe in posix:
+                for way, prelude in ways:
+                    with self.subTest(name, way=way, recipe=recipe.commands.split("\n")[0]):
+                        self.assertEqual(self.run_recipe(recipe, prelude), recipe.output)
+
+    def test_the_harness_sees_a_recipe_wait(self):
+        # Without setsid the program has the terminal, and waits for its key.
+        waits = doc_text.Recipe("sh", "echo Tulsov | assign\n", "", "")
+        with tempfile.TemporaryDirectory() as folder:
+            self.assertIsNone(run_at_terminal(waits.commands, folder, timeout=1))
+
+    def test_the_windows_recipe_is_the_same_in_every_document(self):
+        english, russian = (
+            next(recipe for recipe in doc_text.readme_recipes(name) if recipe.shell == "cmd")
+            for name in doc_text.READMES)
+        self.assertEqual(english, russian)
+        note = doc_text.note_section(doc_text.read(doc_text.WINDOWS_NOTE), "Учителю")
+        commands = russian.commands.split("\n")[:-1]
+        self.assertEqual(doc_text.indented_block(note, commands[0]), commands)
+        rows = russian.output.split("\n")[:-1]
+        self.assertEqual(doc_text.indented_block(note, rows[0]), rows)
+
+
+if __name__ == "__main__":
+    unittest.main()
