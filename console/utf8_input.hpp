@@ -19,7 +19,7 @@ struct utf8_input_buffer : std::streambuf {
 
   private:
     std::streambuf *next;
-    char decoded[4]; // one character's byte, or the bytes of an ill-formed run
+    char decoded[4] = {}; // one character's byte, or the bytes of an ill-formed run
 };
 
 #endif

@@ -144,7 +144,7 @@ def indented_block(lines, first):
 # --- Keys and exit codes ---------------------------------------------------------
 
 KEY_NAMES = (r"Shift\+Tab|Ctrl\+C|Page Up|Page Down|Backspace|Enter|Esc|Tab|Home|End|Insert|"
-             r"Delete|Alt|F1[0-2]|F[1-9]|ж|arrows|стрелки")
+             r"Delete|Alt|F1[0-2]|F[1-9]|ж|А|€|ü|arrows|стрелки")
 TOKEN = re.compile(rf"(?<![\w+])({KEY_NAMES})(?![\w+])|(?<![\w-])(-?\d+)(?!\w)")
 SAME_KEY = {"стрелки": "arrows"}
 

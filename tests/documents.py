@@ -23,7 +23,8 @@ from program import (BINARY, HEAD, UTF8_LOCALE, close, finish, in_utf8, on_scree
 # Backspace as the erase character DEL).
 KEY_BYTES = {
     "Enter": b"\r", "Esc": b"\x1b", "Ctrl+C": b"\x03", "Tab": b"\t", "Shift+Tab": b"\x1b[Z",
-    "ж": "ж".encode(), "Backspace": b"\x7f", "arrows": b"\x1b[A", "Home": b"\x1b[H",
+    "ж": "ж".encode(), "А": "А".encode(), "€": "€".encode(), "ü": "ü".encode(),
+    "Backspace": b"\x7f", "arrows": b"\x1b[A", "Home": b"\x1b[H",
     "End": b"\x1b[F", "Insert": b"\x1b[2~", "Delete": b"\x1b[3~", "Page Up": b"\x1b[5~",
     "Page Down": b"\x1b[6~", "F11": b"\x1b[23~", "F12": b"\x1b[24~", "F1": b"\x1bOP",
     "F10": b"\x1b[21~", "Alt": b"\x1bx",

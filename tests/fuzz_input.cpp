@@ -1,8 +1,11 @@
 // libFuzzer target for the input path: arbitrary bytes through the word
-// extraction and the report, checked against what must always hold.
+// extraction and the report, as they are and through the UTF-8 input
+// buffer, checked against what must always hold.
 
 #include "assignment/report.hpp"
 #include "assignment/surname.hpp"
+#include "console/code_page_866.hpp"
+#include "console/utf8_input.hpp"
 
 #include "capture.hpp"
 
@@ -81,16 +84,73 @@ void check_report(const std::string &out)
     check(at == out.size());
 }
 
+// The code point of the n-byte UTF-8 sequence at `p`, or -1 when it is not
+// one: told apart by the shortest form of each length, not by the first
+// bytes' ranges the program's decoder uses.
+long sequence_value(const unsigned char *p, std::size_t n)
+{
+    static const unsigned char lead_mask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    static const unsigned char lead_tag[] = {0, 0x00, 0xC0, 0xE0, 0xF0};
+    static const long smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if ((p[0] & ~lead_mask[n] & 0xFF) != lead_tag[n]) {
+        return -1;
+    }
+    long value = p[0] & lead_mask[n];
+    for (std::size_t i = 1; i < n; ++i) {
+        if ((p[i] & 0xC0) != 0x80) {
+            return -1;
+        }
+        value = value << 6 | (p[i] & 0x3F);
+    }
+    bool surrogate = value >= 0xD800 && value <= 0xDFFF;
+    return value < smallest[n] || value > 0x10FFFF || surrogate ? -1 : value;
+}
+
+// What a UTF-8 locale reads from the input: each character as its code
+// page 866 byte or '?', any other byte as itself.
+std::string reference_decoding(const std::string &input)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(input.data());
+    std::string decoded;
+    for (std::size_t at = 0; at < input.size();) {
+        std::size_t n = 1;
+        long value = -1;
+        for (; n <= 4 && at + n <= input.size(); ++n) {
+            value = sequence_value(p + at, n);
+            if (value >= 0) {
+                break;
+            }
+        }
+        if (value < 0) {
+            decoded += static_cast<char>(p[at++]);
+        } else {
+            decoded += static_cast<char>(code_page_866_byte_or_substitute(value));
+            at += n;
+        }
+    }
+    return decoded;
+}
+
+void check_input(std::istream &in, const std::string &read_as)
+{
+    char word[surname_size];
+    read_surname(in, word);
+    check_word(read_as, word);
+    check(name_code_sum(word) >= 0);
+    check_report(captured_output([&] { write_assignment_report(word); }));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char *>(data), size);
-    std::istringstream in(input);
-    char word[surname_size];
-    read_surname(in, word);
-    check_word(input, word);
-    check(name_code_sum(word) >= 0);
-    check_report(captured_output([&] { write_assignment_report(word); }));
+    std::istringstream as_bytes(input);
+    check_input(as_bytes, input);
+
+    std::istringstream source(input);
+    utf8_input_buffer buffer(source.rdbuf());
+    std::istream as_utf8(&buffer);
+    check_input(as_utf8, reference_decoding(input));
     return 0;
 }

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <istream>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -43,7 +46,8 @@ class Utf8Input : public testing::TestWithParam<input_case> {};
 
 TEST_P(Utf8Input, YieldsCodePage866)
 {
-    EXPECT_EQ(through_utf8_input(GetParam().given), GetParam().yields);
+    const input_case &c = GetParam();
+    EXPECT_EQ(through_utf8_input(c.given), c.yields);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,21 +146,30 @@ TEST(Utf8InputSource, TheWordIsCutAt51CharactersNotBytes)
 
 TEST(Utf8Decoder, SaysHowManyBytesItUsed)
 {
-    const auto decode = [](const std::string &bytes) {
-        return decode_utf8(reinterpret_cast<const unsigned char *>(bytes.data()), bytes.size());
+    struct decoder_case {
+        const char *bytes;
+        utf8_status status;
+        std::size_t length;
+        std::uint32_t code_point;
     };
-    utf8_character euro = decode("\xE2\x82\xAC"
-                                 "a");
-    EXPECT_EQ(euro.status, utf8_status::well_formed);
-    EXPECT_EQ(euro.length, 3U);
-    EXPECT_EQ(euro.code_point, U'€');
-    EXPECT_EQ(decode("\xE2\x82").status, utf8_status::incomplete);
-    utf8_character cut = decode("\xE2\x82"
-                                "a");
-    EXPECT_EQ(cut.status, utf8_status::ill_formed);
-    EXPECT_EQ(cut.length, 2U); // the lead and its continuation, not the a
-    EXPECT_EQ(decode("\xE0\x80").length, 1U);
-    EXPECT_EQ(decode("").status, utf8_status::incomplete);
+    const decoder_case cases[] = {
+        {"\xE2\x82\xAC"
+         "a",
+         utf8_status::well_formed, 3, 0x20AC},
+        {"\xE2\x82", utf8_status::incomplete, 2, 0},
+        {"\xE2\x82"
+         "a",
+         utf8_status::ill_formed, 2, 0},             // the lead and its continuation
+        {"\xE0\x80", utf8_status::ill_formed, 1, 0}, // overlong from the second byte
+        {"", utf8_status::incomplete, 0, 0},
+    };
+    for (const decoder_case &c : cases) {
+        utf8_character read =
+            decode_utf8(reinterpret_cast<const unsigned char *>(c.bytes), std::strlen(c.bytes));
+        EXPECT_EQ(std::make_tuple(read.status, read.length, std::uint32_t{read.code_point}),
+                  std::make_tuple(c.status, c.length, c.code_point))
+            << testing::PrintToString(c.bytes);
+    }
 }
 
 // What a run of UTF-16 console input gives, unit by unit, as the console
