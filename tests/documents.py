@@ -7,6 +7,7 @@ terminal, without waiting for a key, and print what the documents show."""
 import fcntl
 import os
 import select
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -135,6 +136,8 @@ class TeacherRecipes(unittest.TestCase):
     def test_recipes_print_what_the_documents_show(self):
         # As written; under job control, as an interactive shell runs them;
         # and with the stand-in for setsid that the documents give for macOS.
+        # Each where its tools are: macOS has no setsid.
+        tools = {"as written": "setsid", "job control": "setsid", "macOS": "perl"}
         for name in FOUR_DOCUMENTS:
             recipes = doc_text.readme_recipes(name) if name in doc_text.READMES else \
                 doc_text.manual_recipes(name)
@@ -142,6 +145,8 @@ class TeacherRecipes(unittest.TestCase):
             self.assertEqual(len(posix), 2, name)
             ways = [("as written", ""), ("job control", "set -m\n"),
                     ("macOS", doc_text.macos_setsid(name) + "\n")]
+            ways = [(way, prelude) for way, prelude in ways if shutil.which(tools[way])]
+            self.assertTrue(ways, "neither setsid nor perl to run the recipes with")
             for recipe in posix:
                 for way, prelude in ways:
                     with self.subTest(name, way=way, recipe=recipe.commands.split("\n")[0]):
