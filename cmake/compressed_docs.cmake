@@ -2,6 +2,7 @@
 # policy asks (gzip -9n: best compression, no name or time stamp, so that
 # the package is reproducible). Without gzip they are installed as they are.
 # Sets assign_manual and assign_changelog to the files to install.
+include_guard(GLOBAL)
 
 # The changelog's newest entry must be this version's.
 file(STRINGS doc/changelog newest_entry LIMIT_COUNT 1)
