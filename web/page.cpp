@@ -9,8 +9,6 @@
 #include "console/console.hpp"
 #include "console/utf8_output.hpp"
 
-#include <emscripten/emscripten.h>
-
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -35,21 +33,22 @@ const char *written_as_utf8(Write write)
 
 } // namespace
 
+// The page calls these three (the link exports them by name).
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char *assign_prompt()
+const char *assign_prompt()
 {
     return written_as_utf8([] { write_console_text(prompt_text); });
 }
 
-EMSCRIPTEN_KEEPALIVE const char *assign_example()
+const char *assign_example()
 {
     return written_as_utf8([] { write_console_text(example_text); });
 }
 
 // The report for the text typed into the page, which comes as UTF-8. Its
 // bytes are read as they are, as the console program reads its input.
-EMSCRIPTEN_KEEPALIVE const char *assign_report(const char *typed)
+const char *assign_report(const char *typed)
 {
     return written_as_utf8([typed] {
         std::istringstream in(typed);
