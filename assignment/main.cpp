@@ -17,7 +17,7 @@ int main()
     // six allocations that are never used.) Should it fail, the C library's
     // own buffering stays, which only writes more often.
     (void)std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
-    use_console_output();
+    use_console_streams();
 
     write_console_text(prompt_text);
     write_console_text(example_text);

@@ -43,3 +43,9 @@ int code_page_866_byte(char32_t character)
     }
     return -1;
 }
+
+unsigned char code_page_866_byte_or_substitute(char32_t character)
+{
+    int byte = code_page_866_byte(character);
+    return static_cast<unsigned char>(byte >= 0 ? byte : '?');
+}

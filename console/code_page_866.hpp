@@ -11,4 +11,8 @@ char32_t code_page_866_character(unsigned char byte);
 // A Unicode character's byte in code page 866, or -1 where it has none.
 int code_page_866_byte(char32_t character);
 
+// The same, with '?' where code page 866 has no byte for the character, as
+// Windows substitutes when it converts text to the code page.
+unsigned char code_page_866_byte_or_substitute(char32_t character);
+
 #endif

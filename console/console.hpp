@@ -1,6 +1,6 @@
 // The console as the program sees it: Windows-1251 messages written for a
-// code-page-866 display, standard output shaped for the console at hand, and
-// one key read straight from the console.
+// code-page-866 display, the standard streams shaped for the console at hand,
+// and one key read straight from the console.
 #ifndef CONSOLE_CONSOLE_HPP
 #define CONSOLE_CONSOLE_HPP
 
@@ -8,11 +8,11 @@
 // letters translated to code page 866. Does not flush.
 void write_console_text(const char *text);
 
-// Makes standard output reach the console at hand in the form it displays:
-// UTF-8 on POSIX where the locale is UTF-8, Unicode on a Windows console,
-// and otherwise the code page 866 bytes as they are. Call it once, at start,
-// before any output.
-void use_console_output();
+// Makes the standard streams speak the console at hand, so that the program
+// itself reads and writes code page 866 everywhere: UTF-8 both ways on POSIX
+// where the locale is UTF-8, Unicode at a Windows console, and otherwise the
+// bytes as they are. Call it once, at start, before any input or output.
+void use_console_streams();
 
 // Waits for one key press on the console itself (never standard input),
 // without echo and without Enter. Returns the key's character code (1 to

@@ -1,5 +1,8 @@
 #include "console/console_key_event.hpp"
 
+#include "console/code_page_866.hpp"
+#include "console/utf16.hpp"
+
 namespace {
 
 // Public values of the Windows console's key events.
@@ -13,6 +16,8 @@ const unsigned vk_shift = 0x10;
 const unsigned vk_control = 0x11;
 const unsigned vk_menu = 0x12; // Alt
 const unsigned vk_capital = 0x14;
+const unsigned vk_lwin = 0x5B;
+const unsigned vk_rwin = 0x5C;
 const unsigned vk_prior = 0x21; // Page Up; Page Down, End, Home and the arrows follow
 const unsigned vk_down = 0x28;
 const unsigned vk_insert = 0x2D;
@@ -29,7 +34,8 @@ const unsigned vk_rmenu = 0xA5;
 bool is_modifier_key(unsigned vk)
 {
     return vk == vk_shift || vk == vk_control || vk == vk_menu || vk == vk_capital ||
-           vk == vk_numlock || vk == vk_scroll || (vk >= vk_lshift && vk <= vk_rmenu);
+           vk == vk_numlock || vk == vk_scroll || vk == vk_lwin || vk == vk_rwin ||
+           (vk >= vk_lshift && vk <= vk_rmenu);
 }
 
 bool is_navigation_key(unsigned vk)
@@ -61,8 +67,13 @@ key_result choose_console_key(const console_key_event &event)
     if (is_alt_alone(event.control_state) && is_letter_or_digit_key(vk)) {
         return key_pressed(extended_plain);
     }
+    // A character's code page 866 byte whatever the console's code page;
+    // '?' where code page 866 lacks it, once for a surrogate pair.
+    if (is_low_surrogate(event.character)) {
+        return key_passed_over(); // the second half of a character already counted
+    }
     if (event.character != 0) {
-        return key_pressed(event.character);
+        return key_pressed(code_page_866_byte_or_substitute(event.character));
     }
     if (vk >= vk_f1 && vk <= vk_f10) {
         return key_pressed(extended_plain);
@@ -74,5 +85,5 @@ key_result choose_console_key(const console_key_event &event)
         bool grey = (event.control_state & enhanced_key) != 0;
         return key_pressed(grey ? extended_grey : extended_plain);
     }
-    return key_passed_over();
+    return key_pressed(extended_plain); // the Menu key, keypad 5, media keys and the rest
 }

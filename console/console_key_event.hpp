@@ -9,7 +9,7 @@
 struct console_key_event {
     bool key_down;
     unsigned virtual_key;
-    unsigned char character; // the event's character in the input code page, 0 for none
+    unsigned character; // the event's UTF-16 unit, 0 for none
     unsigned long control_state;
 };
 

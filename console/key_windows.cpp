@@ -3,6 +3,7 @@
 
 #include "console/console.hpp"
 #include "console/console_key_event.hpp"
+#include "console/utf16.hpp"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -11,8 +12,33 @@ namespace {
 
 console_key_event to_key_event(const KEY_EVENT_RECORD &key)
 {
-    return {key.bKeyDown != FALSE, key.wVirtualKeyCode,
-            static_cast<unsigned char>(key.uChar.AsciiChar), key.dwControlKeyState};
+    return {key.bKeyDown != FALSE, key.wVirtualKeyCode, key.uChar.UnicodeChar,
+            key.dwControlKeyState};
+}
+
+// A character beyond the Basic Multilingual Plane comes as key events of its
+// two surrogate halves. The wait ended at the first; the rest of the pair,
+// where it is already queued, is taken too, so that no half of a character
+// is left for whoever reads the console next.
+void take_rest_of_pair(HANDLE console)
+{
+    for (;;) {
+        INPUT_RECORD record = {};
+        DWORD count = 0;
+        if (PeekConsoleInputW(console, &record, 1, &count) == FALSE || count != 1 ||
+            record.EventType != KEY_EVENT) {
+            return;
+        }
+        const unsigned unit = record.Event.KeyEvent.uChar.UnicodeChar;
+        const bool down = record.Event.KeyEvent.bKeyDown != FALSE;
+        if (!(is_low_surrogate(unit) || (is_high_surrogate(unit) && !down))) {
+            return; // not this pair's: the next key, or a character of its own
+        }
+        ReadConsoleInputW(console, &record, 1, &count);
+        if (down) {
+            return; // the low half's key-down: the pair is whole
+        }
+    }
 }
 
 // Reads events one at a time until a key ends the wait; -1 when an event
@@ -22,7 +48,7 @@ int wait_for_key(HANDLE console)
     for (;;) {
         INPUT_RECORD record = {};
         DWORD count = 0;
-        if (ReadConsoleInputA(console, &record, 1, &count) == FALSE || count != 1) {
+        if (ReadConsoleInputW(console, &record, 1, &count) == FALSE || count != 1) {
             return -1;
         }
         if (record.EventType != KEY_EVENT) {
@@ -30,9 +56,26 @@ int wait_for_key(HANDLE console)
         }
         key_result key = choose_console_key(to_key_event(record.Event.KeyEvent));
         if (key.status == key_status::pressed) {
+            if (is_high_surrogate(record.Event.KeyEvent.uChar.UnicodeChar)) {
+                take_rest_of_pair(console);
+            }
             return key.code;
         }
     }
+}
+
+// What the control handler needs to put the console back. Set before the
+// handler is added and left alone while it may run.
+HANDLE wait_console = INVALID_HANDLE_VALUE;
+DWORD saved_mode = 0;
+
+// Ctrl+Break (which mode 0 does not make a key), closing the window, logoff
+// and shutdown end the program by their default action. The mode is put
+// back first, so that whatever shares the console next finds it as it was.
+BOOL WINAPI restore_mode_on_control(DWORD /*event*/)
+{
+    SetConsoleMode(wait_console, saved_mode);
+    return FALSE; // on to the next handler, in the end the default one
 }
 
 } // namespace
@@ -48,12 +91,14 @@ int read_console_key()
         return -1;
     }
     int code = -1;
-    DWORD saved = 0;
-    if (GetConsoleMode(console, &saved) != FALSE) {
+    if (GetConsoleMode(console, &saved_mode) != FALSE) {
+        wait_console = console;
+        SetConsoleCtrlHandler(restore_mode_on_control, TRUE);
         // Mode 0: no line input, no echo, and Ctrl+C is a key, not a signal.
         SetConsoleMode(console, 0);
         code = wait_for_key(console);
-        SetConsoleMode(console, saved);
+        SetConsoleMode(console, saved_mode);
+        SetConsoleCtrlHandler(restore_mode_on_control, FALSE);
     }
     CloseHandle(console);
     return code;

@@ -1,6 +1,7 @@
 #include "console/terminal_key.hpp"
 
 #include "console/code_page_866.hpp"
+#include "console/utf8.hpp"
 
 namespace {
 
@@ -115,10 +116,12 @@ key_result modified_character(int code, int modifiers, int erase)
     int held = modifiers > 1 ? modifiers - 1 : 0; // 1 Shift, 2 Alt, 4 Ctrl
     bool alt = (held & 2) != 0;
     bool ctrl = (held & 4) != 0;
-    int byte = code_page_866_byte(static_cast<char32_t>(code));
-    if (byte < 0) {
-        return key_pressed(extended_plain); // a function key of the Private Use Area
+    const int private_use_first = 0xE000; // where kitty numbers its function keys
+    const int private_use_last = 0xF8FF;
+    if (code >= private_use_first && code <= private_use_last) {
+        return key_pressed(extended_plain);
     }
+    int byte = code_page_866_byte_or_substitute(static_cast<char32_t>(code));
     if (alt && !ctrl && is_letter_or_digit(byte)) {
         return key_pressed(extended_plain);
     }
@@ -265,45 +268,19 @@ key_result decode_ss3(const unsigned char *p, std::size_t length, bool no_more)
     return is_final_byte(p[body]) ? ss3_key(p[body]) : key_pressed(extended_plain);
 }
 
-int continuation_count(unsigned char lead)
+// A character sent as several UTF-8 bytes: its code page 866 byte, or '?'
+// where code page 866 lacks it. A byte that begins no character (a terminal
+// in a single-byte code page sends them) stands for itself.
+key_result utf8_key(const unsigned char *b, std::size_t length, bool no_more)
 {
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        return 1;
+    utf8_character read = decode_utf8(b, length);
+    if (read.status == utf8_status::incomplete) {
+        return unfinished(no_more, key_pressed(b[0]));
     }
-    if (lead >= 0xE0 && lead <= 0xEF) {
-        return 2;
+    if (read.status == utf8_status::ill_formed) {
+        return key_pressed(b[0]);
     }
-    if (lead >= 0xF0 && lead <= 0xF4) {
-        return 3;
-    }
-    return 0;
-}
-
-char32_t lead_bits(unsigned char lead, int continuations)
-{
-    static const unsigned char masks[] = {0x7F, 0x1F, 0x0F, 0x07};
-    return lead & masks[continuations];
-}
-
-// A character sent as several UTF-8 bytes, reported as its code page 866
-// byte; a lone high byte (a terminal in a single-byte code page) or a
-// character that code page 866 lacks is reported as its first byte.
-key_result decode_utf8(const unsigned char *b, std::size_t length, bool no_more)
-{
-    int continuations = continuation_count(b[0]);
-    char32_t code_point = lead_bits(b[0], continuations);
-    for (int i = 1; i <= continuations; ++i) {
-        if (static_cast<std::size_t>(i) >= length) {
-            return unfinished(no_more, key_pressed(b[0]));
-        }
-        if ((b[i] & 0xC0) != 0x80) {
-            return key_pressed(b[0]);
-        }
-        code_point = code_point << 6 | (b[i] & 0x3F);
-    }
-    // Overlong forms of ASCII are no characters: the lead byte stands for itself.
-    int byte = code_point >= 0x80 ? code_page_866_byte(code_point) : -1;
-    return key_pressed(byte >= 0 ? byte : b[0]);
+    return key_pressed(code_page_866_byte_or_substitute(read.code_point));
 }
 
 // After a lone ESC: the Esc key itself, a key's escape sequence, or Alt held
@@ -326,7 +303,7 @@ key_result decode_escape(const unsigned char *p, std::size_t length, bool no_mor
         return key_pressed(extended_plain);
     }
     if (p[0] >= 0x80) { // Alt with a Cyrillic letter: still a letter key
-        key_result letter = decode_utf8(p, length, no_more);
+        key_result letter = utf8_key(p, length, no_more);
         return letter.status == key_status::incomplete ? letter : key_pressed(extended_plain);
     }
     return character(p[0], erase); // Alt with any other key keeps its character
@@ -344,7 +321,7 @@ key_result decode_terminal_bytes(const unsigned char *bytes, std::size_t length,
         return decode_escape(bytes + 1, length - 1, no_more, erase);
     }
     if (bytes[0] >= 0x80) {
-        return decode_utf8(bytes, length, no_more);
+        return utf8_key(bytes, length, no_more);
     }
     return character(bytes[0], erase);
 }

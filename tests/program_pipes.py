@@ -3,6 +3,7 @@ output, the exit status, and which word is taken."""
 
 import os
 import subprocess
+import tempfile
 import unittest
 
 from program import (ABC_REPORT, BINARY, C_LOCALE, HEAD, TAIL, UTF8_LOCALE, expected_report,
@@ -100,6 +101,69 @@ class HostileInput(unittest.TestCase):
                 out, status = run_piped(given)
                 self.assertEqual(out, HEAD + expected_report(word) + TAIL)
                 self.assertEqual(status, 255)
+
+
+class SameProblemsOnEveryConsole(unittest.TestCase):
+    """Under a UTF-8 locale the word is read as UTF-8 and each character
+    counted by its code page 866 byte, so a surname gets what it gets on a
+    code page 866 console; under any other locale the bytes count as they
+    are."""
+
+    IVANOV = report("10,11,...,19", "78,79,...,87", "58,59,...,62")
+
+    def report_for(self, stdin, locale):
+        """The report, in code page 866, for input given as bytes or a file."""
+        streams = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
+        done = run_without_terminal(locale=locale, **streams)
+        self.assertEqual(done.returncode, 255)
+        out = done.stdout.decode("utf-8").encode("cp866") if locale is UTF8_LOCALE \
+            else done.stdout
+        self.assertTrue(out.startswith(HEAD) and out.endswith(TAIL), out)
+        return out[len(HEAD):-len(TAIL)]
+
+    def test_cyrillic_surname_as_on_a_code_page_866_console(self):
+        self.assertEqual(self.report_for("Иванов\n".encode(), UTF8_LOCALE), self.IVANOV)
+        self.assertEqual(self.report_for("Иванов\n".encode("cp866"), C_LOCALE), self.IVANOV)
+
+    def test_utf8_rules(self):
+        cases = [
+            ("a character code page 866 lacks counts as ?", "Müller€", b"M?ller?"),
+            ("an emoji is one ?", "a\U0001F600", b"a?"),
+            ("Ё and a no-break space", "Ё\u00a0ё", b"\xf0\xff\xf1"),
+            ("51 Cyrillic letters, not 25", "я" * 60, b"\xef" * 51),
+            ("a NUL stops the count", "жa\0bc", b"\xa6a"),
+        ]
+        for name, word, counted in cases:
+            with self.subTest(name):
+                self.assertEqual(self.report_for(word.encode() + b"\n", UTF8_LOCALE),
+                                 expected_report(counted))
+
+    def test_bytes_that_are_no_utf8_count_as_themselves(self):
+        cp866 = "Иванов".encode("cp866")
+        cases = [("a code page 866 word", cp866),
+                 ("cut short, then ASCII", b"\xd0a\xe2\x82b"),
+                 ("overlong and surrogate", b"\xc0\xaf\xed\xa0\x80"),
+                 ("from F5 up", b"\xf5\xff")]
+        for name, word in cases:
+            with self.subTest(name):
+                self.assertEqual(self.report_for(word + b"\n", UTF8_LOCALE), expected_report(word))
+
+    def test_other_locales_count_the_bytes_as_they_are(self):
+        utf8 = "Иванов".encode()
+        for locale in (C_LOCALE, {"LANG": "ru_RU.KOI8-R"}, {"LC_CTYPE": "C", "LANG": "C.UTF-8"}):
+            with self.subTest(locale=locale):
+                out, _ = run_piped(utf8 + b"\n", locale=locale)
+                self.assertEqual(out, HEAD + expected_report(utf8) + TAIL)
+
+    def test_lc_ctype_over_lang_decides_the_input_too(self):
+        out, _ = run_piped("Иванов\n".encode(), locale={"LC_CTYPE": "C.UTF-8", "LANG": "C"})
+        self.assertIn(in_utf8(self.IVANOV), out)
+
+    def test_a_file_as_standard_input(self):
+        with tempfile.TemporaryFile() as word:
+            word.write("  Иванов И.И.\n".encode())
+            word.seek(0)
+            self.assertEqual(self.report_for(word, UTF8_LOCALE), self.IVANOV)
 
 
 class BrokenStreams(unittest.TestCase):

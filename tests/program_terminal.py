@@ -148,6 +148,15 @@ class Utf8Terminal(unittest.TestCase):
         self.assertEqual(bytes(session.screen), expected)
         self.assertEqual(status, "ж".encode("cp866")[0])
 
+    def test_cyrillic_word_and_a_key_that_code_page_866_lacks(self):
+        session = start_in_terminal(locale=UTF8_LOCALE)
+        self.addCleanup(close, session)
+        status = answer_prompt(session, on_screen(in_utf8(HEAD)), "Иванов\r".encode(), "€".encode())
+        ivanov = program.report("10,11,...,19", "78,79,...,87", "58,59,...,62")
+        self.assertIn(on_screen(in_utf8(ivanov + TAIL)), session.screen)
+        self.assertEqual(status, ord("?"))
+        self.assertEqual(pending_input(session), b"")
+
     @unittest.skipUnless(shutil.which("strace"), "needs strace")
     def test_one_write_for_each_wait(self):
         with tempfile.NamedTemporaryFile("r", suffix=".strace") as log:

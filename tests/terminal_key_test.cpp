@@ -176,8 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"cyrillic_yo", "\xD1\x91", pressed(0xF1)},
                     sequence_case{"numero_sign", "\xE2\x84\x96", pressed(0xFC)},
                     sequence_case{"box_drawing", "\xE2\x95\x90", pressed(0xCD)},
-                    sequence_case{"no_cp866_byte", "\xC3\xA9", pressed(0xC3)}, // é: first byte
-                    sequence_case{"emoji", "\xF0\x9F\x98\x80", pressed(0xF0)}),
+                    sequence_case{"cyrillic_zhe", "\xD0\xB6", pressed(166)},
+                    sequence_case{"no_break_space", "\xC2\xA0", pressed(0xFF)},
+                    // characters that code page 866 lacks: '?', as on Windows
+                    sequence_case{"e_acute", "\xC3\xA9", pressed('?')},
+                    sequence_case{"first_above_ascii", "\xC2\x80", pressed('?')},
+                    sequence_case{"euro", "\xE2\x82\xAC", pressed('?')},
+                    sequence_case{"lead_ef", "\xEF\xBC\x81", pressed('?')},
+                    sequence_case{"emoji", "\xF0\x9F\x98\x80", pressed('?')},
+                    sequence_case{"kitty_e_acute", "\x1B[233u", pressed('?')}),
     name_of);
 
 // The terminal's reports, passed over whole: no program asks for them here,

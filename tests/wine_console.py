@@ -29,6 +29,8 @@ def crlf(data):
 
 UTF8 = program.environment(program.UTF8_LOCALE)
 
+IVANOV = program.report("10,11,...,19", "78,79,...,87", "58,59,...,62")
+
 SCREEN = [
     " Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы!",
     " (Например: Tulsov A.A.)",
@@ -61,14 +63,33 @@ def read(path):
         return b""
 
 
-def run_at_console(folder, word, key, piped=True):
-    """Types `word` and Enter at the program's console, then `key` (tmux key
-    names). Returns standard output (piped) or the screen's lines from the
-    prompt on, read before the key (not piped), and the exit status."""
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")  # wine maps drive Z: to /
+
+
+def program_command(code_page, stdin):
+    """The command line that starts the program: through cmd where the
+    console's code page is set first. A file for standard input is given to
+    the program alone, in cmd: wine takes its console from its own standard
+    input."""
+    if code_page is None:
+        return f"wine {shlex.quote(EXE)}"
+    command = f"chcp {code_page} >nul & {windows_path(EXE)}"
+    if stdin is not None:
+        command += f" < {windows_path(stdin)}"
+    return f"wine cmd /c {shlex.quote(command)}"
+
+
+def run_at_console(folder, word, key, piped=True, code_page=None, stdin=None):
+    """Types `word` and Enter at the program's console (unless standard
+    input is the file `stdin`), then `key` (tmux key names). Returns standard
+    output (piped) or the screen's lines from the prompt on, read before the
+    key (not piped), and the exit status."""
     out, status = os.path.join(folder, "out"), os.path.join(folder, "status")
     script = os.path.join(folder, "run.sh")
-    run = f"wine {shlex.quote(EXE)} | cat > {shlex.quote(out)}" if piped else \
-        f"wine {shlex.quote(EXE)}"
+    run = program_command(code_page, stdin)
+    if piped:
+        run += f" | cat > {shlex.quote(out)}"
     with open(script, "w") as f:
         f.write(f"{run}\n"
                 f"echo \"${{PIPESTATUS[0]}}\" > {shlex.quote(status)}.tmp\n"
@@ -82,8 +103,9 @@ def run_at_console(folder, word, key, piped=True):
         # The first run also makes the wine prefix: allow for it.
         wait_until(shown(crlf(HEAD) if piped else SCREEN[1]), "the prompt", 120)
         time.sleep(CONSOLE_SETTLE)
-        tmux("send-keys", "-t", "run", "-l", word)
-        tmux("send-keys", "-t", "run", "Enter")
+        if stdin is None:
+            tmux("send-keys", "-t", "run", "-l", word)
+            tmux("send-keys", "-t", "run", "Enter")
         wait_until(shown(crlf(TAIL) if piped else SCREEN[-1]), "the closing line", 30)
         lines = screen_lines()
         time.sleep(CONSOLE_SETTLE)
@@ -121,6 +143,25 @@ class WineConsole(unittest.TestCase):
         lines, status = run_at_console(self.folder, "abc", ["-l", "z"], piped=False)
         self.assertEqual(lines[:len(SCREEN)], SCREEN)
         self.assertEqual(status, ord("z"))
+
+    def test_same_problems_at_every_code_page(self):
+        # Иванов typed at the console is read as Unicode, so the console's
+        # code page changes nothing; the key ж gives its code page 866 code.
+        for code_page in (866, 1251, 437, 65001):
+            with self.subTest(code_page=code_page):
+                out, status = run_at_console(self.folder, "Иванов", ["-l", "ж"],
+                                             code_page=code_page)
+                self.assertEqual(out, crlf(HEAD + IVANOV + TAIL))
+                self.assertEqual(status, 166)
+                os.remove(os.path.join(self.folder, "status"))
+
+    def test_redirected_input_keeps_its_bytes(self):
+        word = os.path.join(self.folder, "word.txt")
+        with open(word, "wb") as f:
+            f.write("Иванов\r\n".encode("cp866"))
+        out, status = run_at_console(self.folder, None, ["-l", "k"], code_page=1251, stdin=word)
+        self.assertEqual(out, crlf(HEAD + IVANOV + TAIL))
+        self.assertEqual(status, ord("k"))
 
     def test_initials_are_left_out(self):
         out, status = run_at_console(self.folder, "Tulsov A.A.", ["-l", "q"])

@@ -1,22 +1,14 @@
-// Standard output on Windows: at a console, Unicode through WriteConsoleW,
-// so that the texts read right whatever the console's code page; redirected,
-// the code page 866 bytes with CR LF, as the C runtime's text mode writes them.
+// Standard output at a Windows console: Unicode through WriteConsoleW, so
+// that the texts read right whatever the console's code page.
 
 #include "console/code_page_866.hpp"
-#include "console/console.hpp"
-
-#include <iostream>
-#include <streambuf>
-
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "console/console_windows.hpp"
 
 namespace {
 
 // Collects what is written in code page 866 and hands it to the console as
-// UTF-16 at each flush, or when its room is full. The console's code page and
-// modes are left as they are. (A stream buffer is the one type of our own:
-// iostreams take a new way out only as a class derived from std::streambuf.)
+// UTF-16 at each flush, or when its room is full. (iostreams take a new way
+// out only as a class derived from std::streambuf.)
 struct console_output_buffer : std::streambuf {
     explicit console_output_buffer(HANDLE output) : console(output)
     {
@@ -82,16 +74,7 @@ int console_output_buffer::sync()
 
 } // namespace
 
-void use_console_output()
+std::streambuf *new_console_output_buffer(HANDLE output)
 {
-    // A handle that answers GetConsoleMode is a console; a file or a pipe is not.
-    HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    if (output == nullptr || output == INVALID_HANDLE_VALUE ||
-        GetConsoleMode(output, &mode) == FALSE) {
-        return;
-    }
-    // Never deleted, like std::cout itself: the standard streams are flushed
-    // at exit, after main has returned and our own statics are gone.
-    std::cout.rdbuf(new console_output_buffer(output));
+    return new console_output_buffer(output);
 }
