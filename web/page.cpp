@@ -7,6 +7,7 @@
 #include "assignment/report.hpp"
 #include "assignment/surname.hpp"
 #include "console/console.hpp"
+#include "console/utf8_input.hpp"
 #include "console/utf8_output.hpp"
 
 #include <iostream>
@@ -46,12 +47,15 @@ const char *assign_example()
     return written_as_utf8([] { write_console_text(example_text); });
 }
 
-// The report for the text typed into the page, which comes as UTF-8. Its
-// bytes are read as they are, as the console program reads its input.
+// The report for the text typed into the page, which comes as UTF-8: read
+// as code page 866 by the decoding the console program reads a UTF-8
+// terminal by.
 const char *assign_report(const char *typed)
 {
     return written_as_utf8([typed] {
-        std::istringstream in(typed);
+        std::istringstream text(typed);
+        utf8_input_buffer decoded(text.rdbuf());
+        std::istream in(&decoded);
         char surname[surname_size];
         read_surname(in, surname);
         write_assignment_report(surname);
