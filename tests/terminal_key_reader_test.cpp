@@ -17,11 +17,8 @@ const int timeout = -1; // nothing came within the escape timeout
 // What the terminal delivers: bytes, and pauses longer than the timeout.
 std::vector<int> input(const std::string &bytes)
 {
-    std::vector<int> delivered;
-    for (unsigned char byte : bytes) {
-        delivered.push_back(byte);
-    }
-    return delivered;
+    const auto *first = reinterpret_cast<const unsigned char *>(bytes.data());
+    return {first, first + bytes.size()}; // each byte 0 to 255, never the timeout
 }
 
 std::vector<int> operator+(std::vector<int> first, const std::vector<int> &then)
