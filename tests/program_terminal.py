@@ -193,8 +193,7 @@ class Utf8Terminal(unittest.TestCase):
         session = start_in_terminal(locale=UTF8_LOCALE)
         self.addCleanup(close, session)
         status = answer_prompt(session, on_screen(in_utf8(HEAD)), "Иванов\r".encode(), "€".encode())
-        ivanov = program.report("10,11,...,19", "78,79,...,87", "58,59,...,62")
-        self.assertIn(on_screen(in_utf8(ivanov + TAIL)), session.screen)
+        self.assertIn(on_screen(in_utf8(program.IVANOV_REPORT + TAIL)), session.screen)
         self.assertEqual(status, ord("?"))
         self.assertEqual(pending_input(session), b"")
 
