@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Start-up figures of the default Release build (dynamically linked, PIE)
-# and of the standalone one (-DASSIGN_STANDALONE=ON, a static PIE), side by
-# side with a plain C program doing the same I/O (bench/floor.c), built the
-# ordinary way. Every run has no terminal, so none waits for a key:
+# Start-up figures of the default Release build (dynamically linked, PIE, the
+# C++ runtime shared) and of the standalone one (-DASSIGN_STANDALONE=ON, a
+# static PIE), each beside its yardstick: for the default build a program
+# that writes one character with std::cout, compiled and linked the same way
+# (bench/one_char.cpp), which pays what the C++ runtime and its streams cost;
+# for the standalone build a plain C program doing the same I/O
+# (bench/floor.c), built the ordinary way. Every run has no terminal, so none
+# waits for a key:
 #   wall-clock start-up: hyperfine, medians of many runs after warm-up runs,
 #     in rounds of rotating order (bench/wall_clock.py); standard input is
 #     empty there (hyperfine gives the command none);
@@ -22,9 +26,12 @@ build() {
 }
 build "$out/default"
 build "$out/standalone" -DASSIGN_STANDALONE=ON
+cmake -S bench -B "$out/one_char" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$out/one_char" >/dev/null
 cc -O2 -o "$out/floor" bench/floor.c
 cc -O2 -static -o "$out/peak_rss" bench/peak_rss.c
-default="$out/default/assign" standalone="$out/standalone/assign" floor="$out/floor"
+default="$out/default/assign" one_char="$out/one_char/one_char"
+standalone="$out/standalone/assign" floor="$out/floor"
 
 # Medians in milliseconds, one line for each program, in the order given.
 wall_clock() { python3 -B bench/wall_clock.py "$@"; }
@@ -45,23 +52,27 @@ terminal_writes() { python3 -B bench/terminal_writes.py "$1"; }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
+# One line of the table: the figure, its values for the four programs in the
+# order default, one-character std::cout, standalone, C floor, the two
+# ratios and the target.
+line() { printf '%-28s %8s %9s %10s %8s %8s %10s   %s\n' "$@"; }
+
 row() {
-    local name="$1" ours="$2" alone="$3" base="$4" target="$5"
-    printf '%-28s %9s %10s %9s %8s %8s   %s\n' "$name" "$ours" "$alone" "$base" \
-        "$(ratio "$ours" "$base")" "$(ratio "$alone" "$base")" "$target"
+    local name="$1" ours="$2" cout="$3" alone="$4" base="$5" target="$6"
+    line "$name" "$ours" "$cout" "$alone" "$base" "$(ratio "$ours" "$cout")" \
+        "$(ratio "$alone" "$base")" "$target"
 }
 
-mapfile -t medians < <(wall_clock "$default" "$standalone" "$floor")
+mapfile -t medians < <(wall_clock "$default" "$one_char" "$standalone" "$floor")
 
-printf '%-28s %9s %10s %9s %8s %8s   %s\n' "figure" "default" "standalone" "C floor" \
-    "ratio" "ratio" "target"
-printf '%-28s %9s %10s %9s %8s %8s\n' "" "" "" "" "default" "alone"
-row "wall-clock start-up (ms)" "${medians[0]}" "${medians[1]}" "${medians[2]}" \
-    "default at most 1.10"
-row "instructions (callgrind)" "$(instructions "$default")" "$(instructions "$standalone")" \
-    "$(instructions "$floor")" "standalone at most 1.30"
-row "peak resident memory (KiB)" "$(peak_rss "$default")" "$(peak_rss "$standalone")" \
-    "$(peak_rss "$floor")" "standalone at most 1.20"
+line "figure" "default" "one-char" "standalone" "C floor" "default" "standalone" "target"
+line "" "" "std::cout" "" "" "/cout" "/floor" ""
+row "wall-clock start-up (ms)" "${medians[@]}" \
+    "default at most 1.10 of cout, standalone at most 1.00 of floor"
+row "instructions (callgrind)" "$(instructions "$default")" "$(instructions "$one_char")" \
+    "$(instructions "$standalone")" "$(instructions "$floor")" "standalone at most 1.30 of floor"
+row "peak resident memory (KiB)" "$(peak_rss "$default")" "$(peak_rss "$one_char")" \
+    "$(peak_rss "$standalone")" "$(peak_rss "$floor")" "standalone at most 1.20 of floor"
 row "write calls on a terminal" "$(terminal_writes "$default")" \
-    "$(terminal_writes "$standalone")" "$(terminal_writes "$floor")" \
-    "assign at most 2, one for each wait"
+    "$(terminal_writes "$one_char")" "$(terminal_writes "$standalone")" \
+    "$(terminal_writes "$floor")" "assign at most 2, one for each wait"

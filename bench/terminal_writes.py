@@ -1,6 +1,6 @@
 """Counts the write calls a program makes to standard output on a terminal:
 runs it under strace in a new pseudo-terminal, types a word when the prompt is
-shown, and a key if it waits for one. Prints the count."""
+shown (unless it ends first), and a key if it waits for one. Prints the count."""
 
 import fcntl
 import os
@@ -21,7 +21,7 @@ def main(program):
         preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
     deadline = time.monotonic() + 20
     shown = b""
-    while b"A.A.)" not in shown and time.monotonic() < deadline:
+    while b"A.A.)" not in shown and process.poll() is None and time.monotonic() < deadline:
         if select.select([master], [], [], 0.1)[0]:
             shown += os.read(master, 4096)
     os.write(master, b"abc\r")

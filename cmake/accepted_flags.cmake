@@ -1,5 +1,6 @@
 # Keeps, of the flags given, those that this compiler or linker accepts, so
 # that one flag list serves every toolchain.
+include_guard(GLOBAL)
 include(CheckCXXCompilerFlag)
 include(CheckLinkerFlag)
 

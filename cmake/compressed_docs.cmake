@@ -3,6 +3,7 @@
 # the package is reproducible). Without gzip they are installed as they are.
 # Sets assign_manual, assign_manual_ru (the Russian page) and
 # assign_changelog to the files to install.
+include_guard(GLOBAL)
 
 # The changelog's newest entry must be this version's.
 file(STRINGS doc/changelog newest_entry LIMIT_COUNT 1)

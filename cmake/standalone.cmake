@@ -1,5 +1,9 @@
 # -DASSIGN_STANDALONE=ON: a static PIE, which runs on any Linux of its
 # architecture without its libraries and is still loaded at a random address.
+include_guard(GLOBAL)
+include(CheckLinkerFlag)
+include(${CMAKE_CURRENT_LIST_DIR}/accepted_flags.cmake)
+
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     message(FATAL_ERROR
         "ASSIGN_STANDALONE links a static PIE, which is built for Linux only; "
@@ -16,18 +20,20 @@ if(NOT assign_linker_has_static_pie)
         "GCC 8 or clang and a static C library built for it (glibc 2.27 or later, "
         "or musl). Configure without -DASSIGN_STANDALONE=ON.")
 endif()
-# CMake would end the link line with -pie for a position-independent target,
-# and the last of -pie and -static-pie counts; so the program's own object is
-# compiled with -fPIE by hand, and the link asks for -static-pie alone.
-set_property(TARGET assign PROPERTY POSITION_INDEPENDENT_CODE)
-target_compile_options(assign PRIVATE -fPIE)
-target_link_options(assign PRIVATE -static-pie)
 
+# --gc-sections leaves out the parts of the C++ runtime that the program
+# never calls, so there are fewer pages to map. A static PIE applies its own
+# relative relocations at start; packed (DT_RELR) they are quicker to apply.
+# Only here: a dynamically linked program would then need glibc 2.36, which
+# a package's computed dependencies do not show.
+assign_accepted_link_flags(assign_standalone_link_flags --gc-sections -z,pack-relative-relocs)
 
-# A static PIE applies its own relative relocations at start; packed
-# (DT_RELR) they are quicker to apply. Only here: a dynamically linked
-# program would then need glibc 2.36, which a package's computed
-# dependencies do not show.
-include(${CMAKE_CURRENT_LIST_DIR}/accepted_flags.cmake)
-assign_accepted_link_flags(assign_packed_relocations -z,pack-relative-relocs)
-target_link_options(assign PRIVATE ${assign_packed_relocations})
+# Links `target` as a static PIE. CMake would end the link line with -pie
+# for a position-independent target, and the last of -pie and -static-pie
+# counts; so the target's own objects are compiled with -fPIE by hand, and
+# the link asks for -static-pie alone.
+function(assign_link_standalone target)
+    set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE)
+    target_compile_options(${target} PRIVATE -fPIE)
+    target_link_options(${target} PRIVATE -static-pie ${assign_standalone_link_flags})
+endfunction()

@@ -18,7 +18,7 @@ struct console_input_buffer : std::streambuf {
   private:
     HANDLE console;
     console_text_state state = {};
-    char decoded[2 * 128]; // up to two bytes for each unit of one read
+    char decoded[2 * 128] = {}; // up to two bytes for each unit of one read
 };
 
 console_input_buffer::int_type console_input_buffer::underflow()

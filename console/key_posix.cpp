@@ -2,7 +2,7 @@
 // terminal in raw mode, its escape sequence read whole.
 
 #include "console/console.hpp"
-#include "console/terminal_key.hpp"
+#include "console/terminal_key_reader.hpp"
 
 #include <cerrno>
 #include <ctime>
@@ -96,27 +96,6 @@ bool byte_follows(int fd)
     }
 }
 
-// Reads the bytes of one key press, the whole of an escape sequence or a
-// multi-byte character, so that none of it is left for the next program.
-key_result read_key_press(int fd, int erase)
-{
-    unsigned char bytes[32];
-    std::size_t length = 0;
-    key_result key = {key_status::incomplete, 0};
-    while (key.status == key_status::incomplete) {
-        bool no_more = length > 0 && (length == sizeof bytes || !byte_follows(fd));
-        if (!no_more) {
-            int byte = read_byte(fd);
-            if (byte < 0) {
-                return {key_status::pressed, -1}; // the terminal is gone
-            }
-            bytes[length++] = static_cast<unsigned char>(byte);
-        }
-        key = decode_terminal_bytes(bytes, length, no_more, erase);
-    }
-    return key;
-}
-
 // The erase character of the saved modes, which the terminal's Backspace
 // key sends (DEL on most, Ctrl+H on some), or -1 when erase is disabled.
 int erase_character(const termios &saved)
@@ -130,13 +109,26 @@ int erase_character(const termios &saved)
     return erase;
 }
 
+// Reads until a key ends the wait: the whole of its escape sequence or
+// multi-byte character, so that none of it is left for the next program,
+// and no byte of a key typed after it unless one had to be read to see
+// where the first one ended. Reports are passed over, however long.
 int wait_for_key(int fd, int erase)
 {
-    key_result key = read_key_press(fd, erase);
-    while (key.status != key_status::pressed) {
-        key = read_key_press(fd, erase);
+    terminal_key_reader reader = {};
+    for (;;) {
+        int byte = -1; // none within the escape timeout
+        if (!is_within_sequence(reader) || byte_follows(fd)) {
+            byte = read_byte(fd);
+            if (byte < 0) {
+                return -1; // the terminal is gone
+            }
+        }
+        key_result key = take_terminal_byte(reader, byte, erase);
+        if (key.status == key_status::pressed) {
+            return key.code;
+        }
     }
-    return key.code;
 }
 
 // What the signal handlers need to put the terminal back. Set before the
@@ -144,12 +136,38 @@ int wait_for_key(int fd, int erase)
 int wait_fd = -1;
 termios saved_mode;
 termios wait_mode;
+volatile sig_atomic_t raw_taken = 0; // the terminal is in our raw mode
 
 // The signals that would otherwise end or stop the program with the
 // terminal left raw, and the one that continues it. The keyboard sends none
-// of them in raw mode; they come from kill, a hangup or the shell.
-const int handled_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGCONT};
+// of them in raw mode; they come from kill, a hangup or the shell, and
+// SIGTTIN from a read in the background.
+const int handled_signals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,
+                               SIGTSTP, SIGTTIN, SIGTTOU, SIGCONT};
 const int handled_count = sizeof handled_signals / sizeof handled_signals[0];
+
+bool in_foreground()
+{
+    return tcgetpgrp(wait_fd) == getpgrp();
+}
+
+// Raw mode, only in the foreground, as vi and less take the terminal: a
+// job in the background leaves it to whoever has it (a change from there
+// would go through, since the handlers run with SIGTTOU blocked), and its
+// read stops it by SIGTTIN until fg brings it back.
+void take_raw_mode()
+{
+    raw_taken = in_foreground() && tcsetattr(wait_fd, TCSANOW, &wait_mode) == 0 ? 1 : 0;
+}
+
+// The modes the user had, wherever the raw mode is ours to undo.
+void put_terminal_back()
+{
+    if (raw_taken != 0 && in_foreground()) {
+        tcsetattr(wait_fd, TCSANOW, &saved_mode);
+    }
+    raw_taken = 0;
+}
 
 struct previous_handlers {
     struct sigaction action[handled_count];
@@ -160,21 +178,22 @@ struct previous_handlers {
 // one; the signal is blocked in here, so it strikes on return.
 void end_by_signal(int signal_number)
 {
-    tcsetattr(wait_fd, TCSANOW, &saved_mode);
+    put_terminal_back();
     (void)raise(signal_number); // cannot fail for a valid signal
 }
 
 struct sigaction handler_for(int signal_number);
 
-// Job control: put the terminal back and stop, as without the handler.
-// SA_RESETHAND has made the action the default one, so raising the signal
-// again stops the program once it is let through. Once continued, the
-// handler is ours again, and the SIGCONT handler, held off until this one
-// returns, takes raw mode again.
+// Job control (SIGTSTP, SIGTTIN, SIGTTOU): put the terminal back and stop,
+// as without the handler. SA_RESETHAND has made the action the default
+// one, so raising the signal again stops the program once it is let
+// through. Once continued, the handler is ours again, and the SIGCONT
+// handler, held off until this one returns, takes raw mode again if the
+// program is in the foreground.
 void stop_with_terminal_restored(int signal_number)
 {
     int saved_errno = errno;
-    tcsetattr(wait_fd, TCSANOW, &saved_mode);
+    put_terminal_back();
 
     sigset_t just_this;
     sigemptyset(&just_this);
@@ -191,11 +210,12 @@ void stop_with_terminal_restored(int signal_number)
 }
 
 // Continued after any stop, SIGSTOP included: the shell has had the terminal
-// meanwhile and may have set its own modes, so take raw mode again.
+// meanwhile and may have set its own modes, so take raw mode again, in the
+// foreground (fg) and only there (bg).
 void resume_raw_mode(int /*signal_number*/)
 {
     int saved_errno = errno;
-    tcsetattr(wait_fd, TCSANOW, &wait_mode);
+    take_raw_mode();
     errno = saved_errno;
 }
 
@@ -209,7 +229,9 @@ struct sigaction handler_for(int signal_number)
         return action;
     }
     // The others end or stop the program by their default action in the end.
-    action.sa_handler = signal_number == SIGTSTP ? stop_with_terminal_restored : end_by_signal;
+    const bool stops =
+        signal_number == SIGTSTP || signal_number == SIGTTIN || signal_number == SIGTTOU;
+    action.sa_handler = stops ? stop_with_terminal_restored : end_by_signal;
     action.sa_flags |= SA_RESETHAND;
     return action;
 }
@@ -251,7 +273,8 @@ void hold_signals(sigset_t &previous_mask)
 }
 
 // Raw mode for the wait. The modes apply at once, without flushing input:
-// a key typed ahead is already waiting and ends the wait.
+// a key typed ahead is already waiting and ends the wait. A program started
+// in the background waits for fg before it takes the terminal.
 int wait_in_raw_mode(int fd, const termios &saved)
 {
     sigset_t mask;
@@ -261,13 +284,14 @@ int wait_in_raw_mode(int fd, const termios &saved)
     saved_mode = saved;
     wait_mode = raw_mode(saved);
     install_handlers(previous);
-    bool raw = tcsetattr(fd, TCSANOW, &wait_mode) == 0;
+    take_raw_mode();
+    const bool usable = raw_taken != 0 || !in_foreground();
     sigprocmask(SIG_SETMASK, &mask, nullptr);
 
-    int code = raw ? wait_for_key(fd, erase_character(saved)) : -1;
+    int code = usable ? wait_for_key(fd, erase_character(saved)) : -1;
 
     hold_signals(mask);
-    tcsetattr(fd, TCSANOW, &saved);
+    put_terminal_back();
     restore_handlers(previous);
     sigprocmask(SIG_SETMASK, &mask, nullptr);
     return code;

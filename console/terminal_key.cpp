@@ -12,7 +12,30 @@ const int backspace = 8;
 
 key_result incomplete()
 {
-    return {key_status::incomplete, 0};
+    return {key_status::incomplete, 0, 0, report_end::final_byte};
+}
+
+// A key or report decided after `used` bytes.
+key_result after(std::size_t used, key_result decided)
+{
+    if (decided.status != key_status::incomplete) {
+        decided.used = used;
+    }
+    return decided;
+}
+
+// A decision made by a part of the decoder that began `prefix` bytes in.
+key_result shifted(std::size_t prefix, key_result decided)
+{
+    if (decided.status != key_status::incomplete) {
+        decided.used += prefix;
+    }
+    return decided;
+}
+
+key_result skipping(report_end end, std::size_t used)
+{
+    return {key_status::skipping_report, 0, used, end};
 }
 
 // A run of bytes that its key could still go on from: wait for more, unless
@@ -25,7 +48,7 @@ key_result unfinished(bool no_more, key_result if_cut)
 // A byte that stands for itself; the erase character is the Backspace key.
 key_result character(unsigned char c, int erase)
 {
-    return key_pressed(c == erase ? backspace : c);
+    return after(1, key_pressed(c == erase ? backspace : c));
 }
 
 bool is_letter_or_digit(int c)
@@ -157,6 +180,9 @@ key_result csi_key(const unsigned char *p, std::size_t body, unsigned char final
     if (final == '~' && (params.number[0] == 200 || params.number[0] == 201)) {
         return key_passed_over();
     }
+    if (final == 'y' && body > 0 && p[body - 1] == '$') { // a mode report
+        return key_passed_over();
+    }
     if (is_cursor_final(final)) {
         return key_pressed(extended_grey);
     }
@@ -199,12 +225,35 @@ std::size_t sequence_body(const unsigned char *p, std::size_t length)
     return i;
 }
 
-// A terminal's report in a private form: read to its final byte and passed
-// over, cut short or not.
-key_result private_report(const unsigned char *p, std::size_t length, bool no_more)
+// rxvt's keys with Shift, ESC [ number $, are whole at their $: one number
+// and no semicolon. (Mode reports have two numbers and go on to a final y.)
+bool is_rxvt_shifted_key(const unsigned char *p, std::size_t body)
 {
-    std::size_t body = sequence_body(p, length);
-    return body == length ? unfinished(no_more, key_passed_over()) : key_passed_over();
+    if (body < 2 || p[body - 1] != '$') {
+        return false;
+    }
+    for (std::size_t i = 0; i + 1 < body; ++i) {
+        if (p[i] < '0' || p[i] > '9') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A control sequence with a private marker is a terminal's report (mouse,
+// device attributes, modes), except xterm's modified keys marked with >
+// (modifyCursorKeys and modifyFunctionKeys at 3): those are keys as they
+// are without the marker, told apart by their final byte.
+key_result private_sequence(const unsigned char *p, std::size_t body, unsigned char final)
+{
+    const bool xterm_cursor_final = (final >= 'A' && final <= 'D') || final == 'H' || final == 'F';
+    if (p[0] == '>' && xterm_cursor_final) {
+        return key_pressed(extended_grey);
+    }
+    if (p[0] == '>' && final == '~') {
+        return vt_key(read_parameters(p, body).number[0]);
+    }
+    return key_passed_over();
 }
 
 // After ESC [.
@@ -214,23 +263,29 @@ key_result decode_csi(const unsigned char *p, std::size_t length, bool no_more, 
         return unfinished(no_more, key_pressed('[')); // Alt+[
     }
     if (p[0] == '[') { // the Linux console's F1 to F5: ESC [ [ A to E
-        return length == 1 ? unfinished(no_more, key_pressed(extended_plain))
-                           : key_pressed(extended_plain);
+        return length == 1 ? unfinished(no_more, after(1, key_pressed(extended_plain)))
+                           : after(2, key_pressed(extended_plain));
     }
     if (p[0] == 'M') { // a mouse report of the oldest form, three bytes of any value
-        return length < 4 ? unfinished(no_more, key_passed_over()) : key_passed_over();
+        return length < 4 ? unfinished(no_more, after(length, key_passed_over()))
+                          : after(4, key_passed_over());
     }
-    if (is_private_marker(p[0])) {
-        return private_report(p, length, no_more);
-    }
+    const bool private_form = is_private_marker(p[0]);
     std::size_t body = sequence_body(p, length);
+    if (body == length && !private_form && is_rxvt_shifted_key(p, body)) {
+        return after(body, vt_key(read_parameters(p, body).number[0]));
+    }
+    // Cut short, by the timeout or by a byte that cannot go on it: a report
+    // is still passed over, and a key is still a key.
+    key_result cut = private_form ? key_passed_over() : cut_csi_key(p, body);
     if (body == length) {
-        return unfinished(no_more, cut_csi_key(p, body));
+        return unfinished(no_more, after(body, cut));
     }
     if (!is_final_byte(p[body])) {
-        return cut_csi_key(p, body);
+        return after(body, cut);
     }
-    return csi_key(p, body, p[body], erase);
+    return after(body + 1, private_form ? private_sequence(p, body, p[body])
+                                        : csi_key(p, body, p[body], erase));
 }
 
 key_result ss3_key(unsigned char final)
@@ -263,9 +318,10 @@ key_result decode_ss3(const unsigned char *p, std::size_t length, bool no_more)
     }
     std::size_t body = sequence_body(p, length);
     if (body == length) {
-        return unfinished(no_more, key_pressed(extended_plain));
+        return unfinished(no_more, after(body, key_pressed(extended_plain)));
     }
-    return is_final_byte(p[body]) ? ss3_key(p[body]) : key_pressed(extended_plain);
+    return is_final_byte(p[body]) ? after(body + 1, ss3_key(p[body]))
+                                  : after(body, key_pressed(extended_plain));
 }
 
 // A character sent as several UTF-8 bytes: its code page 866 byte, or '?'
@@ -275,12 +331,28 @@ key_result utf8_key(const unsigned char *b, std::size_t length, bool no_more)
 {
     utf8_character read = decode_utf8(b, length);
     if (read.status == utf8_status::incomplete) {
-        return unfinished(no_more, key_pressed(b[0]));
+        return unfinished(no_more, after(length, key_pressed(b[0])));
     }
     if (read.status == utf8_status::ill_formed) {
-        return key_pressed(b[0]);
+        return after(read.length, key_pressed(b[0]));
     }
-    return key_pressed(code_page_866_byte_or_substitute(read.code_point));
+    return after(read.length, key_pressed(code_page_866_byte_or_substitute(read.code_point)));
+}
+
+// After ESC ] or ESC P: an OSC or DCS string, a report such as a colour or a
+// setting that a program asked for, when a number or the like follows at
+// once; otherwise Alt with ] or P.
+key_result decode_string_or_alt(const unsigned char *p, std::size_t length, bool no_more, int erase)
+{
+    key_result alt = p[0] == 'P' ? after(1, key_pressed(extended_plain)) : character(p[0], erase);
+    if (length == 1) {
+        return unfinished(no_more, alt);
+    }
+    const bool dcs = p[0] == 'P';
+    if (is_parameter_byte(p[1]) || (dcs && is_intermediate_byte(p[1]))) {
+        return skipping(report_end::string_terminator, 2);
+    }
+    return alt;
 }
 
 // After a lone ESC: the Esc key itself, a key's escape sequence, or Alt held
@@ -291,20 +363,25 @@ key_result decode_escape(const unsigned char *p, std::size_t length, bool no_mor
         return unfinished(no_more, key_pressed(escape));
     }
     if (p[0] == '[') {
-        return decode_csi(p + 1, length - 1, no_more, erase);
+        return shifted(1, decode_csi(p + 1, length - 1, no_more, erase));
     }
     if (p[0] == 'O') {
-        return decode_ss3(p + 1, length - 1, no_more);
+        return shifted(1, decode_ss3(p + 1, length - 1, no_more));
+    }
+    if (p[0] == ']' || p[0] == 'P') {
+        return decode_string_or_alt(p, length, no_more, erase);
     }
     if (p[0] == escape) { // Alt with a key that itself starts with ESC
-        return decode_escape(p + 1, length - 1, no_more, erase);
+        return shifted(1, decode_escape(p + 1, length - 1, no_more, erase));
     }
     if (is_letter_or_digit(p[0])) {
-        return key_pressed(extended_plain);
+        return after(1, key_pressed(extended_plain));
     }
     if (p[0] >= 0x80) { // Alt with a Cyrillic letter: still a letter key
         key_result letter = utf8_key(p, length, no_more);
-        return letter.status == key_status::incomplete ? letter : key_pressed(extended_plain);
+        return letter.status == key_status::incomplete
+                   ? letter
+                   : after(letter.used, key_pressed(extended_plain));
     }
     return character(p[0], erase); // Alt with any other key keeps its character
 }
@@ -318,10 +395,24 @@ key_result decode_terminal_bytes(const unsigned char *bytes, std::size_t length,
         return incomplete();
     }
     if (bytes[0] == escape) {
-        return decode_escape(bytes + 1, length - 1, no_more, erase);
+        return shifted(1, decode_escape(bytes + 1, length - 1, no_more, erase));
     }
     if (bytes[0] >= 0x80) {
         return utf8_key(bytes, length, no_more);
     }
     return character(bytes[0], erase);
+}
+
+report_step skip_report_byte(report_end end, unsigned char previous, unsigned char byte)
+{
+    if (end == report_end::string_terminator) {
+        const unsigned char bel = 0x07;
+        return byte == bel || (previous == escape && byte == '\\') ? report_step::ended
+                                                                   : report_step::goes_on;
+    }
+    if (is_final_byte(byte)) {
+        return report_step::ended;
+    }
+    return is_parameter_byte(byte) || is_intermediate_byte(byte) ? report_step::goes_on
+                                                                 : report_step::cut;
 }

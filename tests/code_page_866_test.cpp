@@ -44,6 +44,17 @@ TEST(CodePage866, UpperHalfAsUtf8)
     EXPECT_EQ(through_utf8_buffer(every_byte_from(0x80)), upper_half_utf8);
 }
 
+TEST(CodePage866, MoreThanTheBufferHoldsBetweenFlushes)
+{
+    std::string text;
+    std::string utf8;
+    for (int i = 0; i < 20; ++i) { // 2,560 bytes, five times the buffer's room
+        text += every_byte_from(0x80);
+        utf8 += upper_half_utf8;
+    }
+    EXPECT_EQ(through_utf8_buffer(text), utf8);
+}
+
 TEST(CodePage866, UpperHalfAsUtf16)
 {
     std::u16string text;

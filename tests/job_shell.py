@@ -64,8 +64,8 @@ def _run_shell(slave, commands, events, restore_modes):
             if restore_modes:  # as bash does, for a job that stopped
                 termios.tcsetattr(slave, termios.TCSANOW, shell_modes)
             _report(events, f"stopped {os.WSTOPSIG(status)}")
-            os.read(commands, 1)  # "fg"
-            os.tcsetpgrp(slave, job)
+            if os.read(commands, 1) == b"f":  # fg; otherwise bg, and the shell keeps the terminal
+                os.tcsetpgrp(slave, job)
             os.killpg(job, signal.SIGCONT)
         elif os.WIFEXITED(status):
             _report(events, f"exited {os.WEXITSTATUS(status)}")
@@ -103,7 +103,13 @@ def next_event(job, timeout=5.0):
 
 
 def resume(job):
+    """fg: the job continues in the foreground."""
     os.write(job.commands, b"f")
+
+
+def resume_in_background(job):
+    """bg: the job continues, and the shell keeps the terminal."""
+    os.write(job.commands, b"b")
 
 
 def close(job):

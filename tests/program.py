@@ -30,6 +30,8 @@ def report(section_1, section_2, section_4):
 
 
 ABC_REPORT = report("33,34,...,42", "40,41,...,49", "92,93,...,96")
+# Иванов, counted by its code page 866 bytes on every console.
+IVANOV_REPORT = report("10,11,...,19", "78,79,...,87", "58,59,...,62")
 HEAD = (PROMPT + EXAMPLE).encode("cp866")
 TAIL = CLOSING.encode("cp866")
 

@@ -6,8 +6,8 @@ import subprocess
 import tempfile
 import unittest
 
-from program import (ABC_REPORT, BINARY, C_LOCALE, HEAD, TAIL, UTF8_LOCALE, expected_report,
-                     in_utf8, report, run_piped, run_without_terminal)
+from program import (ABC_REPORT, BINARY, C_LOCALE, HEAD, IVANOV_REPORT, TAIL, UTF8_LOCALE,
+                     expected_report, in_utf8, report, run_piped, run_without_terminal)
 
 
 class WholeRun(unittest.TestCase):
@@ -109,8 +109,6 @@ class SameProblemsOnEveryConsole(unittest.TestCase):
     code page 866 console; under any other locale the bytes count as they
     are."""
 
-    IVANOV = report("10,11,...,19", "78,79,...,87", "58,59,...,62")
-
     def report_for(self, stdin, locale):
         """The report, in code page 866, for input given as bytes or a file."""
         streams = {"input": stdin} if isinstance(stdin, bytes) else {"stdin": stdin}
@@ -122,8 +120,8 @@ class SameProblemsOnEveryConsole(unittest.TestCase):
         return out[len(HEAD):-len(TAIL)]
 
     def test_cyrillic_surname_as_on_a_code_page_866_console(self):
-        self.assertEqual(self.report_for("Иванов\n".encode(), UTF8_LOCALE), self.IVANOV)
-        self.assertEqual(self.report_for("Иванов\n".encode("cp866"), C_LOCALE), self.IVANOV)
+        self.assertEqual(self.report_for("Иванов\n".encode(), UTF8_LOCALE), IVANOV_REPORT)
+        self.assertEqual(self.report_for("Иванов\n".encode("cp866"), C_LOCALE), IVANOV_REPORT)
 
     def test_utf8_rules(self):
         cases = [
@@ -157,13 +155,13 @@ class SameProblemsOnEveryConsole(unittest.TestCase):
 
     def test_lc_ctype_over_lang_decides_the_input_too(self):
         out, _ = run_piped("Иванов\n".encode(), locale={"LC_CTYPE": "C.UTF-8", "LANG": "C"})
-        self.assertIn(in_utf8(self.IVANOV), out)
+        self.assertIn(in_utf8(IVANOV_REPORT), out)
 
     def test_a_file_as_standard_input(self):
         with tempfile.TemporaryFile() as word:
             word.write("  Иванов И.И.\n".encode())
             word.seek(0)
-            self.assertEqual(self.report_for(word, UTF8_LOCALE), self.IVANOV)
+            self.assertEqual(self.report_for(word, UTF8_LOCALE), IVANOV_REPORT)
 
 
 class BrokenStreams(unittest.TestCase):

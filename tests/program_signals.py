@@ -1,14 +1,19 @@
 """Signals and hangups during the key wait: the terminal's modes are always
 put back, and the program ends or stops as the signal means."""
 
+import fcntl
 import os
+import shutil
 import signal
+import subprocess
+import tempfile
 import termios
 import time
 import unittest
 
-from program import (HEAD, close, finish, on_screen, read_screen, start_in_terminal,
-                     type_keys, wait_for_raw_mode)
+from program import (BINARY, C_LOCALE, HEAD, Session, close, drain_screen, environment, finish,
+                     is_raw, on_screen, read_screen, start_in_terminal, type_keys,
+                     wait_for_raw_mode, wait_until)
 import job_shell
 
 
@@ -70,10 +75,56 @@ class JobControl(unittest.TestCase):
         # A shell that leaves the modes as the job left them: the program
         # must have put them back itself before it stopped.
         job, before = self.waiting_job(restore_modes=False)
-        os.kill(job.pid, signal.SIGTSTP)
-        self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGTSTP)}")
+        self.stop(job, before)
+        self.continue_and_press(job, before)
+
+    def stop(self, job, before, number=signal.SIGTSTP):
+        os.kill(job.pid, number)
+        self.assertEqual(job_shell.next_event(job), f"stopped {int(number)}")
+        self.assertEqual(termios.tcgetattr(job.slave), before)
+
+    def test_bg_leaves_the_terminal_to_the_shell_and_fg_takes_it_again(self):
+        # In the background the program must not take raw mode; its read
+        # stops it by SIGTTIN, with the shell's modes left as they are.
+        job, before = self.waiting_job(restore_modes=False)
+        self.stop(job, before)
+        job_shell.resume_in_background(job)
+        self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGTTIN)}")
         self.assertEqual(termios.tcgetattr(job.slave), before)
         self.continue_and_press(job, before)
+
+    def test_stopped_again_after_a_continue(self):
+        # The handler is put back after each stop.
+        job, before = self.waiting_job(restore_modes=False)
+        for _ in range(2):
+            self.stop(job, before)
+            job_shell.resume(job)
+            wait_for_raw_mode(job)
+        self.stop(job, before)
+        self.continue_and_press(job, before)
+
+    def test_sigttin_and_sigttou_from_outside_stop_as_sigtstp_does(self):
+        for number in (signal.SIGTTIN, signal.SIGTTOU):
+            with self.subTest(signal.Signals(number).name):
+                job, before = self.waiting_job(restore_modes=False)
+                self.stop(job, before, number)
+                self.continue_and_press(job, before)
+
+    def test_killed_in_the_background_leaves_the_terminal_alone(self):
+        # The shell has the terminal, in modes of its own (line editing, say):
+        # a job ended from the background must not put its own back over them.
+        job, before = self.waiting_job(restore_modes=False)
+        self.stop(job, before)
+        job_shell.resume_in_background(job)
+        self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGTTIN)}")
+        editing = termios.tcgetattr(job.slave)
+        editing[3] &= ~(termios.ICANON | termios.ECHO)
+        termios.tcsetattr(job.slave, termios.TCSANOW, editing)
+        editing = termios.tcgetattr(job.slave)  # as the terminal reports them back
+        os.kill(job.pid, signal.SIGTERM)
+        job_shell.resume_in_background(job)  # as a shell's kill continues a stopped job
+        self.assertEqual(job_shell.next_event(job), f"killed {int(signal.SIGTERM)}")
+        self.assertEqual(termios.tcgetattr(job.slave), editing)
 
     def test_continue_after_sigstop_takes_raw_mode_again(self):
         # SIGSTOP cannot be caught: the shell puts its modes back, and the
@@ -82,6 +133,70 @@ class JobControl(unittest.TestCase):
         os.kill(job.pid, signal.SIGSTOP)
         self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGSTOP)}")
         self.continue_and_press(job, before)
+
+
+def foreground_group(pid):
+    """The foreground process group of the terminal that `pid` runs on, as
+    Linux's /proc tells (the test holds no terminal of its own to ask)."""
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[5])  # tpgid, the eighth field
+
+
+def wait_for_screen_count(session, text, count):
+    """Reads the screen until `text` has been shown `count` times."""
+    def shown():
+        drain_screen(session, 0.05)
+        return session.screen.count(text) >= count
+    wait_until(shown, lambda: f"{text!r} {count} times; screen: {bytes(session.screen)!r}", 5)
+
+
+def _controlling_terminal():
+    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+
+class RealShell(unittest.TestCase):
+    """bash itself, interactive with job control and without line editing,
+    so that its own modes are canonical with echo."""
+
+    def start_bash(self):
+        home = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, home, True)
+        master, slave = os.openpty()
+        env = environment(C_LOCALE)
+        env.update(HOME=home, PS1="$ ", TERM="dumb")
+        bash = subprocess.Popen(["bash", "--norc", "--noprofile", "--noediting", "-i"],
+                                stdin=slave, stdout=slave, stderr=slave, env=env,
+                                start_new_session=True, preexec_fn=_controlling_terminal)
+        session = Session(bash, master, slave)
+        self.addCleanup(close, session)
+        read_screen(session, b"$ ")
+        type_keys(session, b"set -b\r")  # report a job's stop at once, not at the next prompt
+        read_screen(session, b"set -b\r\n$ ")
+        return session
+
+    def test_stop_bg_fg_from_a_real_shell(self):
+        shell = self.start_bash()
+        before = termios.tcgetattr(shell.slave)
+        type_keys(shell, BINARY.encode() + b"\r")
+        read_screen(shell, on_screen(HEAD))
+        type_keys(shell, b"abc\r")
+        wait_for_raw_mode(shell)
+        os.killpg(foreground_group(shell.process.pid), signal.SIGTSTP)
+        wait_for_screen_count(shell, b"Stopped", 1)
+        self.assertEqual(termios.tcgetattr(shell.slave), before)
+        # bg: the program reads in the background and is stopped by SIGTTIN,
+        # the terminal still the shell's.
+        type_keys(shell, b"bg\r")
+        wait_for_screen_count(shell, b"Stopped", 2)
+        self.assertEqual(termios.tcgetattr(shell.slave), before)
+        type_keys(shell, b"fg\r")
+        wait_for_raw_mode(shell)
+        type_keys(shell, b"g")
+        wait_until(lambda: not is_raw(shell), "the end of the wait", 5)
+        type_keys(shell, b"echo status:$?\r")
+        read_screen(shell, b"status:" + str(ord("g")).encode())
+        self.assertEqual(termios.tcgetattr(shell.slave), before)
 
 
 if __name__ == "__main__":

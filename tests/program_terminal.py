@@ -69,6 +69,7 @@ class TerminalRun(unittest.TestCase):
             ("rxvt_shift_delete", b"\x1b[3$", 224),
             ("a_mouse_report_then_a_key", b"\x1b[M !!q", ord("q")),
             ("cyrillic_utf8", "ж".encode(), "ж".encode("cp866")[0]),
+            ("lead_byte_ef", "！".encode(), ord("?")),
         ]
         for name, key, code in cases:
             with self.subTest(name):
@@ -90,7 +91,8 @@ class TerminalRun(unittest.TestCase):
         cases = [("erase DEL, Backspace sends DEL", 0x7F, b"\x7f", 8),
                  ("erase Ctrl+H, Backspace sends Ctrl+H", 0x08, b"\x08", 8),
                  ("erase Ctrl+H, DEL stays DEL", 0x08, b"\x7f", 127),
-                 ("erase disabled", 0, b"\x7f", 127)]
+                 ("erase disabled", 0, b"\x7f", 127),
+                 ("erase disabled, Ctrl+Space sends NUL", 0, b"\x00", 0)]
         for name, erase, key, code in cases:
             with self.subTest(name):
                 _, status = self.run_with_key(key, erase=erase)
@@ -98,10 +100,49 @@ class TerminalRun(unittest.TestCase):
 
     def test_nothing_left_unread_after_an_escape_sequence(self):
         for key in (b"\x1b[A", b"\x1b[15;5~", b"\x1b[3$", b"\x1b[<0;3;4M\x1b[<0;3;4mx",
-                    "я".encode()):
+                    "я".encode(), "！".encode()):
             with self.subTest(key=key):
                 session, _ = self.run_with_key(key)
                 self.assertEqual(pending_input(session), b"")
+
+    def test_reports_of_any_length_are_passed_over_whole(self):
+        def attributes(size):
+            reply = b"\x1b[?1" + b";1" * ((size - 5) // 2)
+            return reply + b"1" * (size - 1 - len(reply)) + b"c"
+
+        reports = [attributes(40), attributes(100), attributes(4000),
+                   b"\x1b]11;rgb:ffff/ffff/dddd\x07", b"\x1b]11;rgb:ffff/ffff/dddd\x1b\\",
+                   b"\x1bP>|XTerm(388)\x1b\\"]
+        for report in reports:
+            with self.subTest(report=report[:12], size=len(report)):
+                session, status = self.run_with_key(report + b"x")
+                self.assertEqual(status, ord("x"))
+                self.assertEqual(pending_input(session), b"")
+
+    def test_a_second_key_typed_ahead_is_left_whole(self):
+        session, status = self.run_with_key(b"\x1b[3$\x1b[A")
+        self.assertEqual(status, 224)
+        self.assertEqual(pending_input(session), b"\x1b[A")
+
+    def test_a_sequence_split_across_writes_is_one_key(self):
+        session = self.start()
+        read_screen(session, on_screen(HEAD))
+        type_keys(session, b"abc\r")
+        wait_for_raw_mode(session)
+        type_keys(session, b"\x1b[")
+        time.sleep(0.02)
+        type_keys(session, b"A")
+        self.assertEqual(finish(session), 224)
+        self.assertEqual(pending_input(session), b"")
+
+    def test_eight_bits_pass_whatever_the_terminal_had_set(self):
+        session = self.start()
+        attributes = termios.tcgetattr(session.slave)
+        attributes[0] |= termios.ISTRIP
+        termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
+        status = answer_prompt(session, on_screen(HEAD), b"abc\r", "ж".encode())
+        self.assertEqual(status, "ж".encode("cp866")[0])
+        self.assertEqual(pending_input(session), b"")
 
     def test_key_typed_ahead_with_the_word_ends_the_wait(self):
         session = self.start()
@@ -152,8 +193,7 @@ class Utf8Terminal(unittest.TestCase):
         session = start_in_terminal(locale=UTF8_LOCALE)
         self.addCleanup(close, session)
         status = answer_prompt(session, on_screen(in_utf8(HEAD)), "Иванов\r".encode(), "€".encode())
-        ivanov = program.report("10,11,...,19", "78,79,...,87", "58,59,...,62")
-        self.assertIn(on_screen(in_utf8(ivanov + TAIL)), session.screen)
+        self.assertIn(on_screen(in_utf8(program.IVANOV_REPORT + TAIL)), session.screen)
         self.assertEqual(status, ord("?"))
         self.assertEqual(pending_input(session), b"")
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -30,20 +31,34 @@ void PrintTo(const sequence_case &c, std::ostream *os)
 
 const char *const over = "passed over";
 
-// Sequences that are whole: they end the same way whether or not more bytes
-// could follow, and every shorter run of their bytes waits for the rest.
+// Sequences of more than one byte that are whole: they end the same way
+// whether or not more bytes could follow, use all their bytes and no byte
+// of a key typed after them, and every shorter run of their bytes waits for
+// the rest.
 class WholeSequence : public testing::TestWithParam<sequence_case> {};
 
 TEST_P(WholeSequence, DecodesToTheWindowsCode)
 {
     const sequence_case &c = GetParam();
-    EXPECT_EQ(describe(decode(c.bytes, false)), c.key);
-    EXPECT_EQ(describe(decode(c.bytes, true)), c.key);
+    for (bool no_more : {false, true}) {
+        key_result key = decode(c.bytes, no_more);
+        EXPECT_EQ(describe(key), c.key) << "no_more " << no_more;
+        EXPECT_EQ(key.used, c.bytes.size()) << "no_more " << no_more;
+    }
+}
+
+TEST_P(WholeSequence, LeavesAKeyTypedAfterIt)
+{
+    const sequence_case &c = GetParam();
+    key_result key = decode(c.bytes + "\x1B[A", false);
+    EXPECT_EQ(describe(key), c.key);
+    EXPECT_EQ(key.used, c.bytes.size());
 }
 
 TEST_P(WholeSequence, WaitsForTheRestOfItsBytes)
 {
     const sequence_case &c = GetParam();
+    ASSERT_GT(c.bytes.size(), 1U) << "a one-byte key belongs with the single bytes";
     for (std::size_t length = 1; length < c.bytes.size(); ++length) {
         EXPECT_EQ(describe(decode(c.bytes.substr(0, length), false)), "incomplete")
             << length << " bytes";
@@ -55,7 +70,20 @@ std::string name_of(const testing::TestParamInfo<sequence_case> &info)
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bytes, WholeSequence,
+// Keys of one byte: decided at once, whatever follows.
+class SingleByte : public testing::TestWithParam<sequence_case> {};
+
+TEST_P(SingleByte, IsDecidedAtOnce)
+{
+    const sequence_case &c = GetParam();
+    for (const std::string &after : {std::string(), std::string("\x1B[A"), std::string("b")}) {
+        key_result key = decode(c.bytes + after, false);
+        EXPECT_EQ(describe(key), c.key) << "followed by " << testing::PrintToString(after);
+        EXPECT_EQ(key.used, 1U) << "followed by " << testing::PrintToString(after);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, SingleByte,
                          testing::Values(sequence_case{"letter", "a", pressed('a')},
                                          sequence_case{"enter", "\r", pressed(13)},
                                          sequence_case{"tab", "\t", pressed(9)},
@@ -64,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Bytes, WholeSequence,
                                          sequence_case{"ctrl_space", std::string(1, '\0'),
                                                        pressed(0)},
                                          sequence_case{"backspace_del", "\x7F", pressed(8)},
-                                         sequence_case{"backspace_ctrl_h", "\x08", pressed(8)}),
+                                         sequence_case{"backspace_ctrl_h", "\x08", pressed(8)},
+                                         // bytes that no UTF-8 character starts with
+                                         sequence_case{"continuation_byte", "\xA0", pressed(0xA0)},
+                                         sequence_case{"byte_ff", "\xFF", pressed(0xFF)},
+                                         sequence_case{"overlong_lead", "\xC0", pressed(0xC0)}),
                          name_of);
 
 // xterm, and those that follow its conventions: VTE terminals, Konsole,
@@ -116,27 +148,42 @@ INSTANTIATE_TEST_SUITE_P(
         // modifyOtherKeys, which editors switch on
         sequence_case{"other_keys_ctrl_shift_a", "\x1B[27;6;65~", pressed(1)},
         sequence_case{"other_keys_ctrl_enter", "\x1B[27;5;13~", pressed(13)},
-        sequence_case{"other_keys_alt_x", "\x1B[27;3;120~", pressed(0)}),
+        sequence_case{"other_keys_alt_x", "\x1B[27;3;120~", pressed(0)},
+        // modifyCursorKeys and modifyFunctionKeys at 3 mark the keys with >
+        sequence_case{"marked_shift_up", "\x1B[>1;2A", pressed(224)},
+        sequence_case{"marked_ctrl_end", "\x1B[>1;5F", pressed(224)},
+        sequence_case{"marked_shift_delete", "\x1B[>3;2~", pressed(224)},
+        sequence_case{"marked_shift_f5", "\x1B[>15;2~", pressed(0)},
+        // rxvt's keys with Shift are whole at their $
+        sequence_case{"rxvt_shift_delete", "\x1B[3$", pressed(224)},
+        sequence_case{"rxvt_shift_home", "\x1B[7$", pressed(224)},
+        sequence_case{"rxvt_shift_f11", "\x1B[23$", pressed(224)},
+        sequence_case{"rxvt_shift_f5", "\x1B[15$", pressed(0)}),
     name_of);
 
 // kitty's keyboard protocol (also foot's, WezTerm's), when a program that ran
 // before has left it switched on.
-INSTANTIATE_TEST_SUITE_P(Kitty, WholeSequence,
-                         testing::Values(sequence_case{"esc", "\x1B[27u", pressed(27)},
-                                         sequence_case{"enter", "\x1B[13u", pressed(13)},
-                                         sequence_case{"backspace", "\x1B[127u", pressed(8)},
-                                         sequence_case{"ctrl_c", "\x1B[99;5u", pressed(3)},
-                                         sequence_case{"alt_a", "\x1B[97;3u", pressed(0)},
-                                         sequence_case{"shift_a", "\x1B[97;2u", pressed('A')},
-                                         sequence_case{"shift_a_alternate", "\x1B[97:65;2u",
-                                                       pressed('A')},
-                                         sequence_case{"repeat", "\x1B[97;1:2u", pressed('a')},
-                                         sequence_case{"cyrillic_zhe", "\x1B[1078u", pressed(0xA6)},
-                                         sequence_case{"keypad_0", "\x1B[57399u", pressed(0)},
-                                         sequence_case{"release", "\x1B[97;1:3u", over},
-                                         sequence_case{"left_shift", "\x1B[57441;2u", over},
-                                         sequence_case{"caps_lock", "\x1B[57358u", over}),
-                         name_of);
+INSTANTIATE_TEST_SUITE_P(
+    Kitty, WholeSequence,
+    testing::Values(sequence_case{"esc", "\x1B[27u", pressed(27)},
+                    sequence_case{"enter", "\x1B[13u", pressed(13)},
+                    sequence_case{"backspace", "\x1B[127u", pressed(8)},
+                    sequence_case{"ctrl_c", "\x1B[99;5u", pressed(3)},
+                    sequence_case{"alt_a", "\x1B[97;3u", pressed(0)},
+                    sequence_case{"shift_a", "\x1B[97;2u", pressed('A')},
+                    sequence_case{"shift_a_alternate", "\x1B[97:65;2u", pressed('A')},
+                    sequence_case{"repeat", "\x1B[97;1:2u", pressed('a')},
+                    sequence_case{"cyrillic_zhe", "\x1B[1078u", pressed(0xA6)},
+                    sequence_case{"keypad_0", "\x1B[57399u", pressed(0)},
+                    sequence_case{"ctrl_a", "\x1B[97;5u", pressed(1)},
+                    sequence_case{"ctrl_z", "\x1B[122;5u", pressed(26)},
+                    sequence_case{"release", "\x1B[97;1:3u", over},
+                    sequence_case{"num_lock", "\x1B[57360u", over},
+                    sequence_case{"last_modifier", "\x1B[57454;2u", over},
+                    sequence_case{"first_after_the_modifiers", "\x1B[57455u", pressed(0)},
+                    sequence_case{"left_shift", "\x1B[57441;2u", over},
+                    sequence_case{"caps_lock", "\x1B[57358u", over}),
+    name_of);
 
 INSTANTIATE_TEST_SUITE_P(Rxvt, WholeSequence,
                          testing::Values(sequence_case{"home", "\x1B[7~", pressed(224)},
@@ -202,6 +249,9 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"device_attributes", "\x1B[?62;22c", over},
                     sequence_case{"secondary_attributes", "\x1B[>41;380;0c", over},
                     sequence_case{"mode_report", "\x1B[?2004;1$y", over},
+                    sequence_case{"ansi_mode_report", "\x1B[12;2$y", over},
+                    sequence_case{"device_attributes_44_bytes",
+                                  "\x1B[?1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1c", over},
                     sequence_case{"tertiary_attributes", "\x1B[=0c", over}),
     name_of);
 
@@ -212,7 +262,9 @@ TEST_P(CutSequence, EndsWhenNothingFollows)
 {
     const sequence_case &c = GetParam();
     EXPECT_EQ(describe(decode(c.bytes, false)), "incomplete");
-    EXPECT_EQ(describe(decode(c.bytes, true)), c.key);
+    key_result key = decode(c.bytes, true);
+    EXPECT_EQ(describe(key), c.key);
+    EXPECT_EQ(key.used, c.bytes.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Bytes, CutSequence,
@@ -220,12 +272,11 @@ INSTANTIATE_TEST_SUITE_P(Bytes, CutSequence,
                                          sequence_case{"esc_twice", "\x1B\x1B", pressed(27)},
                                          sequence_case{"alt_bracket", "\x1B[", pressed('[')},
                                          sequence_case{"alt_o", "\x1BO", pressed(0)},
-                                         // rxvt's keys with Shift end at $
-                                         sequence_case{"rxvt_shift_delete", "\x1B[3$",
+                                         sequence_case{"alt_close_bracket", "\x1B]", pressed(']')},
+                                         sequence_case{"alt_shift_p", "\x1BP", pressed(0)},
+                                         // a Shift key of rxvt with a second number
+                                         sequence_case{"rxvt_two_numbers", "\x1B[3;2$",
                                                        pressed(224)},
-                                         sequence_case{"rxvt_shift_home", "\x1B[7$", pressed(224)},
-                                         sequence_case{"rxvt_shift_f11", "\x1B[23$", pressed(224)},
-                                         sequence_case{"rxvt_shift_f5", "\x1B[15$", pressed(0)},
                                          // a key's sequence cut short is still a key
                                          sequence_case{"cut_parameters", "\x1B[1;5", pressed(0)},
                                          sequence_case{"cut_linux_console", "\x1B[[", pressed(0)},
@@ -241,20 +292,77 @@ INSTANTIATE_TEST_SUITE_P(Bytes, CutSequence,
                                          sequence_case{"alt_cut_utf8", "\x1B\xD0", pressed(0)}),
                          name_of);
 
-TEST(TerminalBytes, AByteThatCannotGoOnEndsTheKey)
+TEST(TerminalBytes, AByteThatCannotGoOnEndsTheKeyAndIsNotPartOfIt)
 {
-    // Nothing waits for more; the key is what the sequence had become.
-    EXPECT_EQ(describe(decode("\x1B[1\x01", false)), pressed(0));
-    EXPECT_EQ(describe(decode("\x1BO\x01", false)), pressed(0));
-    EXPECT_EQ(describe(decode("\x1B[3$\x1B", false)), pressed(224)); // the next key began
-    EXPECT_EQ(describe(decode("\x1B[?1\x01", false)), over);
-    EXPECT_EQ(describe(decode("\xD0"
-                              "a",
-                              false)),
-              pressed(0xD0));
-    // Bytes that no UTF-8 character starts with are taken as they are.
-    EXPECT_EQ(describe(decode("\xA0", false)), pressed(0xA0));
-    EXPECT_EQ(describe(decode("\xFF", false)), pressed(0xFF));
+    // Nothing waits for more; the key is what the sequence had become, and
+    // the byte that showed it had ended is not counted as used.
+    struct cut_case {
+        std::string bytes;
+        std::string key;
+        std::size_t used;
+    };
+    const cut_case cases[] = {
+        {"\x1B[1\x01", pressed(0), 3},
+        {"\x1BO\x01", pressed(0), 2},
+        {"\x1B[3;2$\x1B", pressed(224), 6},
+        {"\x1B[?1\x01", over, 4},
+        {"\xD0"
+         "a",
+         pressed(0xD0), 1},
+        {"\xE2\x82"
+         "a",
+         pressed(0xE2), 2},
+        {"\x1B]"
+         "a",
+         pressed(']'), 2},
+        {"\x1BPx", pressed(0), 2},
+    };
+    for (const cut_case &c : cases) {
+        key_result key = decode(c.bytes, false);
+        EXPECT_EQ(describe(key), c.key) << testing::PrintToString(c.bytes);
+        EXPECT_EQ(key.used, c.used) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(TerminalBytes, StringReportsAreSkippedFromTheirStart)
+{
+    // OSC and DCS: a colour, a setting or a version a program asked for.
+    for (const char *start : {"\x1B]1", "\x1B]4", "\x1BP1", "\x1BP>", "\x1BP!", "\x1B\x1B]1"}) {
+        key_result key = decode(start, false);
+        EXPECT_EQ(describe(key), "skipping a string") << testing::PrintToString(start);
+        EXPECT_EQ(key.used, std::strlen(start)) << testing::PrintToString(start);
+    }
+}
+
+TEST(TerminalBytes, WhereASkippedReportEnds)
+{
+    const unsigned char esc = 0x1B;
+    struct skip_case {
+        report_end end;
+        unsigned char previous;
+        unsigned char byte;
+        report_step step;
+    };
+    const skip_case cases[] = {
+        {report_end::string_terminator, 'x', 0x07, report_step::ended},
+        {report_end::string_terminator, esc, '\\', report_step::ended},
+        {report_end::string_terminator, 'x', '\\', report_step::goes_on},
+        {report_end::string_terminator, 'x', esc, report_step::goes_on},
+        {report_end::string_terminator, esc, esc, report_step::goes_on},
+        {report_end::string_terminator, 'x', 0xD0, report_step::goes_on},
+        {report_end::final_byte, '1', '9', report_step::goes_on},
+        {report_end::final_byte, '1', ';', report_step::goes_on},
+        {report_end::final_byte, '1', '$', report_step::goes_on},
+        {report_end::final_byte, '1', 'c', report_step::ended},
+        {report_end::final_byte, '1', '@', report_step::ended},
+        {report_end::final_byte, '1', '~', report_step::ended},
+        {report_end::final_byte, '1', esc, report_step::cut},
+        {report_end::final_byte, '1', 0x7F, report_step::cut},
+    };
+    for (const skip_case &c : cases) {
+        EXPECT_EQ(skip_report_byte(c.end, c.previous, c.byte), c.step)
+            << "byte " << int{c.byte} << " after " << int{c.previous};
+    }
 }
 
 TEST(TerminalBytes, TheEraseCharacterIsBackspace)

@@ -16,20 +16,15 @@ import time
 import unittest
 
 import program
-from program import ABC_REPORT, HEAD, TAIL, wait_until
+from program import ABC_REPORT, HEAD, IVANOV_REPORT, TAIL, wait_until
+from wine import crlf, read, use_own_prefix, windows_path
 
 EXE = program.BINARY
 SOCKET = f"assign-wine-{os.getpid()}"
 CONSOLE_SETTLE = 1.0
 
 
-def crlf(data):
-    return data.replace(b"\n", b"\r\n")
-
-
 UTF8 = program.environment(program.UTF8_LOCALE)
-
-IVANOV = program.report("10,11,...,19", "78,79,...,87", "58,59,...,62")
 
 SCREEN = [
     " Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы!",
@@ -53,18 +48,6 @@ def tmux(*args):
 
 def screen_lines():
     return [line.rstrip() for line in tmux("capture-pane", "-p", "-t", "run").splitlines()]
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return b""
-
-
-def windows_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")  # wine maps drive Z: to /
 
 
 def program_command(code_page, stdin):
@@ -151,7 +134,7 @@ class WineConsole(unittest.TestCase):
             with self.subTest(code_page=code_page):
                 out, status = run_at_console(self.folder, "Иванов", ["-l", "ж"],
                                              code_page=code_page)
-                self.assertEqual(out, crlf(HEAD + IVANOV + TAIL))
+                self.assertEqual(out, crlf(HEAD + IVANOV_REPORT + TAIL))
                 self.assertEqual(status, 166)
                 os.remove(os.path.join(self.folder, "status"))
 
@@ -160,7 +143,7 @@ class WineConsole(unittest.TestCase):
         with open(word, "wb") as f:
             f.write("Иванов\r\n".encode("cp866"))
         out, status = run_at_console(self.folder, None, ["-l", "k"], code_page=1251, stdin=word)
-        self.assertEqual(out, crlf(HEAD + IVANOV + TAIL))
+        self.assertEqual(out, crlf(HEAD + IVANOV_REPORT + TAIL))
         self.assertEqual(status, ord("k"))
 
     def test_initials_are_left_out(self):
@@ -170,8 +153,5 @@ class WineConsole(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    # A wine prefix of the build's own, made on the first run.
-    os.environ.setdefault("WINEPREFIX", os.path.join(os.path.dirname(EXE), "wineprefix"))
-    os.environ.setdefault("WINEDEBUG", "-all")
-    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    use_own_prefix(EXE)
     unittest.main()

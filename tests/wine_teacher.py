@@ -15,13 +15,15 @@ import unittest
 
 import doc_text
 import wine_console
-from wine_console import CONSOLE_SETTLE, SOCKET, read, tmux, wait_until
+from program import wait_until
+from wine import read, use_own_prefix
+from wine_console import CONSOLE_SETTLE, SOCKET, tmux
 
 RECIPE = next(recipe for recipe in doc_text.readme_recipes("README.ru.md") if recipe.shell == "cmd")
 ROWS = RECIPE.output.split("\n")[:-1]
 
 
-def crlf(text):
+def crlf_bytes(text):
     """A text file as Notepad saves it, and as cmd writes one."""
     return text.replace("\n", "\r\n").encode()
 
@@ -39,7 +41,7 @@ class ClassList(unittest.TestCase):
         shutil.copy(wine_console.EXE, os.path.join(self.folder, "assign.exe"))
         for name, text in (("class.txt", RECIPE.class_list), ("class.cmd", RECIPE.commands)):
             with open(os.path.join(self.folder, name), "wb") as f:
-                f.write(crlf(text))
+                f.write(crlf_bytes(text))
         self.out = os.path.join(self.folder, "out")
         self.status = os.path.join(self.folder, "status")
 
@@ -67,7 +69,7 @@ class ClassList(unittest.TestCase):
     def test_one_key_for_each_surname(self):
         self.start("class.cmd")
         for done, row in enumerate(ROWS):
-            self.assertEqual(read(self.out), crlf("".join(r + "\n" for r in ROWS[:done])),
+            self.assertEqual(read(self.out), crlf_bytes("".join(r + "\n" for r in ROWS[:done])),
                              "a row came before its key")
             tmux("send-keys", "-t", "run", "Enter")
             wait_until(lambda: row.encode() in read(self.out), f"the row {row!r}", 30)
@@ -75,18 +77,15 @@ class ClassList(unittest.TestCase):
                 wait_until(program_waiting, "the program for the next surname", 30)
                 time.sleep(CONSOLE_SETTLE)
         self.finish()
-        self.assertEqual(read(self.out), crlf(RECIPE.output))
+        self.assertEqual(read(self.out), crlf_bytes(RECIPE.output))
 
     def test_keys_ahead_and_the_table_in_a_file(self):
         self.start("class.cmd > problems.txt")
         tmux("send-keys", "-t", "run", *["Enter"] * len(ROWS))
         self.finish()
-        self.assertEqual(read(os.path.join(self.folder, "problems.txt")), crlf(RECIPE.output))
+        self.assertEqual(read(os.path.join(self.folder, "problems.txt")), crlf_bytes(RECIPE.output))
 
 
 if __name__ == "__main__":
-    # A wine prefix of the build's own, made on the first run.
-    os.environ.setdefault("WINEPREFIX", os.path.join(os.path.dirname(wine_console.EXE), "wineprefix"))
-    os.environ.setdefault("WINEDEBUG", "-all")
-    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    use_own_prefix(wine_console.EXE)
     unittest.main()

@@ -18,34 +18,17 @@ import time
 import unittest
 
 import program
-from program import HEAD, TAIL, wait_until
+from program import HEAD, IVANOV_REPORT, TAIL, wait_until
+from wine import crlf, read, use_own_prefix, windows_path
 
 EXE = program.BINARY
 SETTLE = 1.0
-IVANOV = program.report("10,11,...,19", "78,79,...,87", "58,59,...,62")
-
 # Spare X key codes for the characters typed: mapped before wine starts, so
 # that xdotool need not remap keys while wine is reading them.
 CHARACTER_KEYS = {200: "Cyrillic_i Cyrillic_I", 201: "Cyrillic_ve Cyrillic_VE",
                   202: "Cyrillic_a Cyrillic_A", 203: "Cyrillic_en Cyrillic_EN",
                   204: "Cyrillic_o Cyrillic_O", 205: "Cyrillic_zhe Cyrillic_ZHE",
                   206: "EuroSign"}
-
-
-def crlf(data):
-    return data.replace(b"\n", b"\r\n")
-
-
-def windows_path(path):
-    return "Z:" + os.path.abspath(path).replace("/", "\\")  # wine maps drive Z: to /
-
-
-def read(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read()
-    except FileNotFoundError:
-        return b""
 
 
 class Display:
@@ -161,14 +144,12 @@ class WineWindow(unittest.TestCase):
             code_page = code_pages[i % len(code_pages)]
             with self.subTest(name, code_page=code_page):
                 out, status, before, after = self.run_in_window(code_page, "Иванов", press)
-                self.assertEqual(out, crlf(HEAD + IVANOV + TAIL))
+                self.assertEqual(out, crlf(HEAD + IVANOV_REPORT + TAIL))
                 self.assertEqual(status, code)
                 self.assertTrue(before)
                 self.assertEqual(after, before)
 
 
 if __name__ == "__main__":
-    os.environ.setdefault("WINEPREFIX", os.path.join(os.path.dirname(EXE), "wineprefix"))
-    os.environ.setdefault("WINEDEBUG", "-all")
-    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+    use_own_prefix(EXE)
     unittest.main()

@@ -11,16 +11,16 @@ struct translation {
     const char *output;
 };
 
-class ConsoleText : public testing::TestWithParam<translation> {};
+class MessageWriter : public testing::TestWithParam<translation> {};
 
-TEST_P(ConsoleText, TranslatesLettersToCodePage866)
+TEST_P(MessageWriter, TranslatesLettersToCodePage866)
 {
     const translation &t = GetParam();
     EXPECT_EQ(captured_output([&] { write_console_text(t.input); }), t.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Bytes, ConsoleText,
+    Bytes, MessageWriter,
     testing::Values(translation{"", ""},                     // nothing at all
                     translation{",...,", ",...,"},           // ASCII passes unchanged
                     translation{"a\n\t~\x7F", "a\n\t~\x7F"}, // line feeds and controls too

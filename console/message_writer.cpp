@@ -1,3 +1,6 @@
+// The message writer: the program's Windows-1251 texts, written out in code
+// page 866, the form the streams carry to the console.
+
 #include "console/console.hpp"
 
 #include <iostream>

@@ -1,0 +1,89 @@
+#include "console/terminal_key_reader.hpp"
+
+#include "console/terminal_key.hpp"
+
+#include <cstring>
+
+namespace {
+
+key_result read_on()
+{
+    return {key_status::incomplete, 0, 0, report_end::final_byte};
+}
+
+// Decodes what is held, as it stands with more bytes to come.
+key_result decide(terminal_key_reader &reader, int erase)
+{
+    for (;;) {
+        key_result key = decode_terminal_bytes(reader.held, reader.length, false, erase);
+        if (key.status == key_status::incomplete && reader.length == key_room) {
+            key = {key_status::skipping_report, 0, key_room, report_end::final_byte};
+        }
+        switch (key.status) {
+        case key_status::incomplete:
+            return key;
+        case key_status::pressed:
+            reader.length = 0;
+            return key;
+        case key_status::skipping_report:
+            reader.skipping = true;
+            reader.end = key.end;
+            reader.previous = reader.held[reader.length - 1];
+            reader.length = 0;
+            return read_on();
+        case key_status::passed_over:
+            // What followed the passed-over input is the next key's start.
+            reader.length -= key.used;
+            std::memmove(reader.held, reader.held + key.used, reader.length);
+            if (reader.length == 0) {
+                return read_on();
+            }
+        }
+    }
+}
+
+key_result skip(terminal_key_reader &reader, int byte, int erase)
+{
+    if (byte < 0) { // cut off by the timeout: passed over all the same
+        reader.skipping = false;
+        return read_on();
+    }
+    const auto next = static_cast<unsigned char>(byte);
+    report_step step = skip_report_byte(reader.end, reader.previous, next);
+    reader.previous = next;
+    if (step == report_step::goes_on) {
+        return read_on();
+    }
+    reader.skipping = false;
+    if (step == report_step::cut) {
+        reader.held[0] = next;
+        reader.length = 1;
+        return decide(reader, erase);
+    }
+    return read_on();
+}
+
+} // namespace
+
+key_result take_terminal_byte(terminal_key_reader &reader, int byte, int erase)
+{
+    if (reader.skipping) {
+        return skip(reader, byte, erase);
+    }
+    if (byte < 0) {
+        if (reader.length == 0) {
+            return read_on();
+        }
+        // Nothing more is coming: every byte held is the key's.
+        key_result key = decode_terminal_bytes(reader.held, reader.length, true, erase);
+        reader.length = 0;
+        return key.status == key_status::pressed ? key : read_on();
+    }
+    reader.held[reader.length++] = static_cast<unsigned char>(byte);
+    return decide(reader, erase);
+}
+
+bool is_within_sequence(const terminal_key_reader &reader)
+{
+    return reader.length > 0 || reader.skipping;
+}
