@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,11 @@ const int timeout = -1; // nothing came within the escape timeout
 // What the terminal delivers: bytes, and pauses longer than the timeout.
 std::vector<int> input(const std::string &bytes)
 {
-    const auto *first = reinterpret_cast<const unsigned char *>(bytes.data());
-    return {first, first + bytes.size()}; // each byte 0 to 255, never the timeout
+    std::vector<int> delivered(bytes.size());
+    // Each byte as 0 to 255, never the timeout.
+    std::transform(bytes.begin(), bytes.end(), delivered.begin(),
+                   [](char byte) { return static_cast<unsigned char>(byte); });
+    return delivered;
 }
 
 std::vector<int> operator+(std::vector<int> first, const std::vector<int> &then)
