@@ -202,8 +202,9 @@ key_result csi_key(const unsigned char *p, std::size_t body, unsigned char final
 }
 
 // A control sequence cut short, by the timeout or by a byte that cannot go
-// on it, is still a key: rxvt's keys with Shift end at $, and the rest are
-// keys without a character.
+// on it, is still a key: one ending at $ is rxvt's Shift form (with more
+// than one number, so not already whole at its $), and the rest are keys
+// without a character.
 key_result cut_csi_key(const unsigned char *p, std::size_t body)
 {
     if (body >= 2 && p[body - 1] == '$' && p[body - 2] >= '0' && p[body - 2] <= '9') {
