@@ -29,8 +29,8 @@ class Job:
 def _exec_program(slave):
     os.setpgid(0, 0)
     # A process group that is not yet in the foreground may still hand
-    # itself the terminal when SIGTTOU is ignored, as shells do.
-    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+    # itself the terminal when SIGTTOU is ignored, as shells do (the shell
+    # ignores it already).
     os.tcsetpgrp(slave, os.getpgrp())
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
     for fd in (0, 1, 2):
@@ -47,6 +47,10 @@ def _run_shell(slave, commands, events, restore_modes):
     os.setsid()
     fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
     shell_modes = termios.tcgetattr(slave)
+    # As shells do: the job may already hold the terminal when the shell
+    # hands it over, and the shell takes it back later. (The job resets the
+    # signal before it runs the program.)
+    signal.signal(signal.SIGTTOU, signal.SIG_IGN)
     job = os.fork()
     if job == 0:
         _exec_program(slave)
@@ -56,7 +60,6 @@ def _run_shell(slave, commands, events, restore_modes):
         pass  # the child got there first
     os.tcsetpgrp(slave, job)
     _report(events, f"pid {job}")
-    signal.signal(signal.SIGTTOU, signal.SIG_IGN)  # the shell takes the terminal back
     while True:
         _, status = os.waitpid(job, os.WUNTRACED)
         if os.WIFSTOPPED(status):
@@ -86,12 +89,18 @@ def start(restore_modes):
         try:
             os.close(master)
             _run_shell(slave, commands_read, events_write, restore_modes)
+        except BaseException as error:  # said to the test, which would see only silence
+            _report(events_write, f"shell failed: {error!r}")
         finally:
             os._exit(0)
     os.close(commands_read)
     os.close(events_write)
     job = Job(shell, 0, master, slave, commands_write, os.fdopen(events_read))
-    job.pid = int(next_event(job).split()[1])
+    first = next_event(job)
+    if not first.startswith("pid "):
+        close(job)
+        raise AssertionError(f"the shell did not start the job: {first!r}")
+    job.pid = int(first.split()[1])
     return job
 
 
@@ -114,6 +123,8 @@ def resume_in_background(job):
 
 def close(job):
     for pid in (job.pid, job.shell):
+        if pid <= 0:
+            continue  # no job was started: pid 0 would be our own process group
         try:
             os.kill(pid, signal.SIGKILL)
         except (ProcessLookupError, PermissionError):
