@@ -109,14 +109,27 @@ TEST(TerminalKeyReader, AKeyTypedAheadIsLeftWhole)
     }
 }
 
+// A run of input that ends with the key that ends the wait.
+struct run_case {
+    const char *name;
+    std::vector<int> delivered;
+    std::string key;
+};
+
+// The key comes from the last of the input, and only then.
+template <std::size_t count>
+void expect_keys_at_the_end(const run_case (&cases)[count])
+{
+    for (const run_case &c : cases) {
+        outcome got = feed(c.delivered);
+        EXPECT_EQ(got.key, c.key) << c.name;
+        EXPECT_EQ(got.read, c.delivered.size()) << c.name;
+    }
+}
+
 TEST(TerminalKeyReader, WhatFollowsAReportIsTheNextKey)
 {
-    struct after_case {
-        const char *name;
-        std::vector<int> delivered;
-        std::string key;
-    };
-    const after_case cases[] = {
+    const run_case cases[] = {
         {"mode_report", input("\x1B[?2004;1$yk"), pressed('k')},
         {"ansi_mode_report", input("\x1B[12;2$yk"), pressed('k')},
         {"sgr_mouse_press_and_release", input("\x1B[<0;3;4M\x1B[<0;3;4mz"), pressed('z')},
@@ -128,21 +141,12 @@ TEST(TerminalKeyReader, WhatFollowsAReportIsTheNextKey)
         {"long_report_cut_by_up", input("\x1B[" + std::string(80, '1') + "\x1B[A"), pressed(224)},
         {"long_sequence_then_key", input("\x1B[" + std::string(100, '1') + "tz"), pressed('z')},
     };
-    for (const after_case &c : cases) {
-        outcome got = feed(c.delivered);
-        EXPECT_EQ(got.key, c.key) << c.name;
-        EXPECT_EQ(got.read, c.delivered.size()) << c.name;
-    }
+    expect_keys_at_the_end(cases);
 }
 
 TEST(TerminalKeyReader, TheTimeoutEndsWhatWasCut)
 {
-    struct timeout_case {
-        const char *name;
-        std::vector<int> delivered;
-        std::string key;
-    };
-    const timeout_case cases[] = {
+    const run_case cases[] = {
         {"lone_esc", input("\x1B") + std::vector<int>{timeout}, pressed(27)},
         {"alt_close_bracket", input("\x1B]") + std::vector<int>{timeout}, pressed(']')},
         {"cut_key", input("\x1B[1;5") + std::vector<int>{timeout}, pressed(0)},
@@ -155,11 +159,7 @@ TEST(TerminalKeyReader, TheTimeoutEndsWhatWasCut)
          pressed('q')},
         {"cut_utf8", input("\xE2\x84") + std::vector<int>{timeout}, pressed(0xE2)},
     };
-    for (const timeout_case &c : cases) {
-        outcome got = feed(c.delivered);
-        EXPECT_EQ(got.key, c.key) << c.name;
-        EXPECT_EQ(got.read, c.delivered.size()) << c.name;
-    }
+    expect_keys_at_the_end(cases);
 }
 
 TEST(TerminalKeyReader, ASequenceSplitAcrossReadsIsOneKey)
