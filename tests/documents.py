@@ -4,7 +4,6 @@ and the program gives them; what they show of the program's screen is what
 it prints, byte for byte; the teachers' recipes run as written, at a
 terminal, without waiting for a key, and print what the documents show."""
 
-import fcntl
 import os
 import select
 import shutil
@@ -99,7 +98,7 @@ def run_at_terminal(script, folder, timeout=10):
     env["PATH"] = os.path.dirname(BINARY) + os.pathsep + env.get("PATH", "")
     process = subprocess.Popen(["sh", "-c", script], cwd=folder, stdin=slave, stdout=slave,
                                stderr=slave, start_new_session=True, env=env,
-                               preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+                               preexec_fn=program.take_terminal())
     os.close(slave)
     screen = bytearray()
     deadline = time.monotonic() + timeout

@@ -101,10 +101,10 @@ class Session:
     screen: bytearray = field(default_factory=bytearray)
 
 
-def _take_terminal(ignored_signals):
-    # In the child, after the new session is made: the terminal becomes its
-    # controlling terminal, as a login shell's would. No core files from the
-    # signal tests.
+def take_terminal(ignored_signals=()):
+    """For preexec_fn, in a child started in a new session with the terminal
+    as its standard output: the terminal becomes its controlling terminal, as
+    a login shell's would. No core files from the signal tests."""
     def child():
         fcntl.ioctl(1, termios.TIOCSCTTY, 0)
         resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
@@ -121,7 +121,7 @@ def start_in_terminal(stdin=None, ignored_signals=(), locale=C_LOCALE, wrapper=(
     process = subprocess.Popen([*wrapper, BINARY], stdin=stdin if stdin is not None else slave,
                                stdout=slave, stderr=slave, start_new_session=True,
                                env=environment(locale),
-                               preexec_fn=_take_terminal(ignored_signals))
+                               preexec_fn=take_terminal(ignored_signals))
     return Session(process, master, slave)
 
 

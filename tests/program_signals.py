@@ -1,7 +1,6 @@
 """Signals and hangups during the key wait: the terminal's modes are always
 put back, and the program ends or stops as the signal means."""
 
-import fcntl
 import os
 import shutil
 import signal
@@ -12,7 +11,7 @@ import time
 import unittest
 
 from program import (BINARY, C_LOCALE, HEAD, Session, close, drain_screen, environment, finish,
-                     is_raw, on_screen, read_screen, start_in_terminal, type_keys,
+                     is_raw, on_screen, read_screen, start_in_terminal, take_terminal, type_keys,
                      wait_for_raw_mode, wait_until)
 import job_shell
 
@@ -151,10 +150,6 @@ def wait_for_screen_count(session, text, count):
     wait_until(shown, lambda: f"{text!r} {count} times; screen: {bytes(session.screen)!r}", 5)
 
 
-def _controlling_terminal():
-    fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-
-
 class RealShell(unittest.TestCase):
     """bash itself, interactive with job control and without line editing,
     so that its own modes are canonical with echo."""
@@ -167,7 +162,7 @@ class RealShell(unittest.TestCase):
         env.update(HOME=home, PS1="$ ", TERM="dumb")
         bash = subprocess.Popen(["bash", "--norc", "--noprofile", "--noediting", "-i"],
                                 stdin=slave, stdout=slave, stderr=slave, env=env,
-                                start_new_session=True, preexec_fn=_controlling_terminal)
+                                start_new_session=True, preexec_fn=take_terminal())
         session = Session(bash, master, slave)
         self.addCleanup(close, session)
         read_screen(session, b"$ ")

@@ -16,7 +16,7 @@ import unittest
 import doc_text
 import wine_console
 from program import wait_until
-from wine import read, use_own_prefix
+from wine import crlf, read, use_own_prefix
 from wine_console import CONSOLE_SETTLE, SOCKET, tmux
 
 RECIPE = next(recipe for recipe in doc_text.readme_recipes("README.ru.md") if recipe.shell == "cmd")
@@ -25,7 +25,7 @@ ROWS = RECIPE.output.split("\n")[:-1]
 
 def crlf_bytes(text):
     """A text file as Notepad saves it, and as cmd writes one."""
-    return text.replace("\n", "\r\n").encode()
+    return crlf(text.encode())
 
 
 def program_waiting():
