@@ -1,28 +1,28 @@
 // What a platform's key rules make of its input: the key that ends the wait,
-// input to pass over, a report to skip, or a key whose bytes are still coming.
+// input to pass over, a reply to skip, or a key whose bytes are still coming.
 #ifndef CONSOLE_KEY_RESULT_HPP
 #define CONSOLE_KEY_RESULT_HPP
 
 #include <cstddef>
 
 enum class key_status {
-    incomplete,      // more bytes may belong to this key: read on
-    passed_over,     // not a key that ends the wait: wait for the next one
-    pressed,         // the wait ends with `code`
-    skipping_report, // a terminal's report has begun: pass over its bytes to its `end`
+    incomplete,     // more bytes may belong to this key: read on
+    passed_over,    // not a key that ends the wait: wait for the next one
+    pressed,        // the wait ends with `code`
+    skipping_reply, // a terminal's reply has begun: pass over its bytes to its `end`
 };
 
-// Where a report being skipped ends: at a control sequence's final byte, or
+// Where a reply being skipped ends: at a control sequence's final byte, or
 // at a string's terminator (BEL, or ESC \).
-enum class report_end { final_byte, string_terminator };
+enum class reply_end { final_byte, string_terminator };
 
 struct key_result {
     key_status status;
     int code;
-    // Of the bytes given, how many belong to this key or report; any after
+    // Of the bytes given, how many belong to this key or reply; any after
     // them were read only to learn that it had ended.
     std::size_t used;
-    report_end end;
+    reply_end end;
 };
 
 // A key's code is the first code of the same key on Windows; keys with an
@@ -32,12 +32,17 @@ const int extended_plain = 0;
 
 inline key_result key_pressed(int code)
 {
-    return {key_status::pressed, code, 0, report_end::final_byte};
+    return {key_status::pressed, code, 0, reply_end::final_byte};
 }
 
 inline key_result key_passed_over()
 {
-    return {key_status::passed_over, 0, 0, report_end::final_byte};
+    return {key_status::passed_over, 0, 0, reply_end::final_byte};
+}
+
+inline key_result key_incomplete()
+{
+    return {key_status::incomplete, 0, 0, reply_end::final_byte};
 }
 
 #endif

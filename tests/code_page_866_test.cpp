@@ -1,5 +1,5 @@
-#include "console/code_page_866.hpp"
-#include "console/utf8_output.hpp"
+#include "console/text/code_page_866.hpp"
+#include "console/text/utf8_output.hpp"
 
 #include <gtest/gtest.h>
 

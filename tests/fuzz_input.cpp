@@ -4,8 +4,8 @@
 
 #include "assignment/report.hpp"
 #include "assignment/surname.hpp"
-#include "console/code_page_866.hpp"
-#include "console/utf8_input.hpp"
+#include "console/text/code_page_866.hpp"
+#include "console/text/utf8_input.hpp"
 
 #include "capture.hpp"
 

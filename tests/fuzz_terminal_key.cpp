@@ -3,8 +3,8 @@
 // first byte chooses the erase character, the second a byte value that
 // stands for the escape timeout wherever it comes.
 
-#include "console/terminal_key.hpp"
-#include "console/terminal_key_reader.hpp"
+#include "console/posix/terminal_key.hpp"
+#include "console/posix/terminal_key_reader.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,13 +32,13 @@ void check_decoding(const terminal_key_reader &reader, int erase)
     }
 }
 
-// A report being skipped ends only at its terminator, or just before a byte
+// A reply being skipped ends only at its terminator, or just before a byte
 // that cannot be part of it.
-void check_skip_end(report_end end, unsigned char previous, unsigned char byte,
+void check_skip_end(reply_end end, unsigned char previous, unsigned char byte,
                     const terminal_key_reader &after)
 {
     const bool final_byte = byte >= 0x40 && byte <= 0x7E;
-    if (end == report_end::string_terminator) {
+    if (end == reply_end::string_terminator) {
         check(byte == 0x07 || (previous == 0x1B && byte == '\\'));
     } else {
         // Cut: the byte is held, or was itself a whole key.

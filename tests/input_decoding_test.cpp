@@ -2,9 +2,9 @@
 // console's UTF-16 read the same way.
 
 #include "assignment/surname.hpp"
-#include "console/console_input_text.hpp"
-#include "console/utf8.hpp"
-#include "console/utf8_input.hpp"
+#include "console/text/utf8.hpp"
+#include "console/text/utf8_input.hpp"
+#include "console/windows/input_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -16,9 +16,9 @@ inline std::string describe(key_result key)
         return "passed over";
     case key_status::pressed:
         return "pressed " + std::to_string(key.code);
-    case key_status::skipping_report:
-        return key.end == report_end::string_terminator ? "skipping a string"
-                                                        : "skipping a sequence";
+    case key_status::skipping_reply:
+        return key.end == reply_end::string_terminator ? "skipping a string"
+                                                       : "skipping a sequence";
     }
     return "?";
 }

@@ -67,7 +67,7 @@ class TerminalRun(unittest.TestCase):
             ("up", b"\x1b[A", 224),
             ("f1", b"\x1bOP", 0),
             ("rxvt_shift_delete", b"\x1b[3$", 224),
-            ("a_mouse_report_then_a_key", b"\x1b[M !!q", ord("q")),
+            ("a_mouse_event_then_a_key", b"\x1b[M !!q", ord("q")),
             ("cyrillic_utf8", "ж".encode(), "ж".encode("cp866")[0]),
             ("lead_byte_ef", "！".encode(), ord("?")),
         ]
@@ -105,17 +105,17 @@ class TerminalRun(unittest.TestCase):
                 session, _ = self.run_with_key(key)
                 self.assertEqual(pending_input(session), b"")
 
-    def test_reports_of_any_length_are_passed_over_whole(self):
+    def test_replies_of_any_length_are_passed_over_whole(self):
         def attributes(size):
             reply = b"\x1b[?1" + b";1" * ((size - 5) // 2)
             return reply + b"1" * (size - 1 - len(reply)) + b"c"
 
-        reports = [attributes(40), attributes(100), attributes(4000),
+        replies = [attributes(40), attributes(100), attributes(4000),
                    b"\x1b]11;rgb:ffff/ffff/dddd\x07", b"\x1b]11;rgb:ffff/ffff/dddd\x1b\\",
                    b"\x1bP>|XTerm(388)\x1b\\"]
-        for report in reports:
-            with self.subTest(report=report[:12], size=len(report)):
-                session, status = self.run_with_key(report + b"x")
+        for reply in replies:
+            with self.subTest(reply=reply[:12], size=len(reply)):
+                session, status = self.run_with_key(reply + b"x")
                 self.assertEqual(status, ord("x"))
                 self.assertEqual(pending_input(session), b"")
 

@@ -1,7 +1,7 @@
-// The key read's handling of whole runs of input: reports of any length
+// The key read's handling of whole runs of input: replies of any length
 // passed over, keys typed ahead left unread, timeouts.
 
-#include "console/terminal_key_reader.hpp"
+#include "console/posix/terminal_key_reader.hpp"
 
 #include "key_text.hpp"
 
@@ -75,15 +75,15 @@ TEST(TerminalKeyReader, ReportsOfAnyLengthArePassedOverWhole)
 TEST(TerminalKeyReader, StringReportsEndAtTheirTerminator)
 {
     const std::string long_title(4000, 'T');
-    const char *const reports[] = {
+    const char *const replies[] = {
         "\x1B]11;rgb:ffff/ffff/dddd\x07", "\x1B]11;rgb:ffff/ffff/dddd\x1B\\",
         "\x1BP>|XTerm(388)\x1B\\",        "\x1BP1$r0m\x1B\\",
         "\x1B]2;\xD0\x96\x1B[A\x07", // a title holding UTF-8 and what looks like a key
     };
-    for (const std::string report : reports) {
-        outcome got = feed(input(report + "x"));
-        EXPECT_EQ(got.key, pressed('x')) << testing::PrintToString(report);
-        EXPECT_EQ(got.read, report.size() + 1) << testing::PrintToString(report);
+    for (const std::string reply : replies) {
+        outcome got = feed(input(reply + "x"));
+        EXPECT_EQ(got.key, pressed('x')) << testing::PrintToString(reply);
+        EXPECT_EQ(got.read, reply.size() + 1) << testing::PrintToString(reply);
     }
     outcome got = feed(input("\x1B]0;" + long_title + "\x07q"));
     EXPECT_EQ(got.key, pressed('q'));
@@ -136,7 +136,7 @@ TEST(TerminalKeyReader, WhatFollowsAReportIsTheNextKey)
         {"focus_in", input("\x1B[Ia"), pressed('a')},
         {"kitty_release", input("\x1B[97;1:3ub"), pressed('b')},
         {"paste_brackets", input("\x1B[200~\x1B[201~\r"), pressed(13)},
-        // a report cut short by a byte that cannot go on it: that byte is a key
+        // a reply cut short by a byte that cannot go on it: that byte is a key
         {"report_cut_by_ctrl_a", input("\x1B[?1;2\x01"), pressed(1)},
         {"long_report_cut_by_up", input("\x1B[" + std::string(80, '1') + "\x1B[A"), pressed(224)},
         {"long_sequence_then_key", input("\x1B[" + std::string(100, '1') + "tz"), pressed('z')},

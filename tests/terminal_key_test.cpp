@@ -1,4 +1,4 @@
-#include "console/terminal_key.hpp"
+#include "console/posix/terminal_key.hpp"
 
 #include "key_text.hpp"
 
@@ -234,10 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"kitty_e_acute", "\x1B[233u", pressed('?')}),
     name_of);
 
-// The terminal's reports, passed over whole: no program asks for them here,
+// The terminal's replies, passed over whole: no program asks for them here,
 // but one that ran before may have left them switched on.
 INSTANTIATE_TEST_SUITE_P(
-    Reports, WholeSequence,
+    Replies, WholeSequence,
     testing::Values(sequence_case{"focus_in", "\x1B[I", over},
                     sequence_case{"focus_out", "\x1B[O", over},
                     sequence_case{"mouse", "\x1B[M !!", over},
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, CutSequence,
                                          sequence_case{"cut_parameters", "\x1B[1;5", pressed(0)},
                                          sequence_case{"cut_linux_console", "\x1B[[", pressed(0)},
                                          sequence_case{"cut_application", "\x1BO2", pressed(0)},
-                                         // a report's is not
+                                         // a reply's is not
                                          sequence_case{"cut_mouse", "\x1B[M !", over},
                                          sequence_case{"cut_sgr_mouse", "\x1B[<0;1", over},
                                          sequence_case{"cut_attributes", "\x1B[?1;2", over},
@@ -338,29 +338,29 @@ TEST(TerminalBytes, WhereASkippedReportEnds)
 {
     const unsigned char esc = 0x1B;
     struct skip_case {
-        report_end end;
+        reply_end end;
         unsigned char previous;
         unsigned char byte;
-        report_step step;
+        reply_step step;
     };
     const skip_case cases[] = {
-        {report_end::string_terminator, 'x', 0x07, report_step::ended},
-        {report_end::string_terminator, esc, '\\', report_step::ended},
-        {report_end::string_terminator, 'x', '\\', report_step::goes_on},
-        {report_end::string_terminator, 'x', esc, report_step::goes_on},
-        {report_end::string_terminator, esc, esc, report_step::goes_on},
-        {report_end::string_terminator, 'x', 0xD0, report_step::goes_on},
-        {report_end::final_byte, '1', '9', report_step::goes_on},
-        {report_end::final_byte, '1', ';', report_step::goes_on},
-        {report_end::final_byte, '1', '$', report_step::goes_on},
-        {report_end::final_byte, '1', 'c', report_step::ended},
-        {report_end::final_byte, '1', '@', report_step::ended},
-        {report_end::final_byte, '1', '~', report_step::ended},
-        {report_end::final_byte, '1', esc, report_step::cut},
-        {report_end::final_byte, '1', 0x7F, report_step::cut},
+        {reply_end::string_terminator, 'x', 0x07, reply_step::ended},
+        {reply_end::string_terminator, esc, '\\', reply_step::ended},
+        {reply_end::string_terminator, 'x', '\\', reply_step::goes_on},
+        {reply_end::string_terminator, 'x', esc, reply_step::goes_on},
+        {reply_end::string_terminator, esc, esc, reply_step::goes_on},
+        {reply_end::string_terminator, 'x', 0xD0, reply_step::goes_on},
+        {reply_end::final_byte, '1', '9', reply_step::goes_on},
+        {reply_end::final_byte, '1', ';', reply_step::goes_on},
+        {reply_end::final_byte, '1', '$', reply_step::goes_on},
+        {reply_end::final_byte, '1', 'c', reply_step::ended},
+        {reply_end::final_byte, '1', '@', reply_step::ended},
+        {reply_end::final_byte, '1', '~', reply_step::ended},
+        {reply_end::final_byte, '1', esc, reply_step::cut},
+        {reply_end::final_byte, '1', 0x7F, reply_step::cut},
     };
     for (const skip_case &c : cases) {
-        EXPECT_EQ(skip_report_byte(c.end, c.previous, c.byte), c.step)
+        EXPECT_EQ(skip_reply_byte(c.end, c.previous, c.byte), c.step)
             << "byte " << int{c.byte} << " after " << int{c.previous};
     }
 }

@@ -1,4 +1,4 @@
-#include "console/utf8_locale.hpp"
+#include "console/posix/utf8_locale.hpp"
 
 #include <gtest/gtest.h>
 

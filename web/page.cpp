@@ -7,8 +7,8 @@
 #include "assignment/report.hpp"
 #include "assignment/surname.hpp"
 #include "console/console.hpp"
-#include "console/utf8_input.hpp"
-#include "console/utf8_output.hpp"
+#include "console/text/utf8_input.hpp"
+#include "console/text/utf8_output.hpp"
 
 #include <iostream>
 #include <sstream>

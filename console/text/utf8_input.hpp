@@ -1,7 +1,7 @@
 // Standard input for a UTF-8 locale: the terminal sends UTF-8, the program
 // counts code page 866.
-#ifndef CONSOLE_UTF8_INPUT_HPP
-#define CONSOLE_UTF8_INPUT_HPP
+#ifndef CONSOLE_TEXT_UTF8_INPUT_HPP
+#define CONSOLE_TEXT_UTF8_INPUT_HPP
 
 #include <streambuf>
 

@@ -1,7 +1,7 @@
-#include "console/console_key_event.hpp"
+#include "console/windows/key_event.hpp"
 
-#include "console/code_page_866.hpp"
-#include "console/utf16.hpp"
+#include "console/text/code_page_866.hpp"
+#include "console/text/utf16.hpp"
 
 namespace {
 

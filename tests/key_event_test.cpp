@@ -1,4 +1,4 @@
-#include "console/console_key_event.hpp"
+#include "console/windows/key_event.hpp"
 
 #include "key_text.hpp"
 

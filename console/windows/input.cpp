@@ -1,8 +1,8 @@
 // Standard input at a Windows console: Unicode through ReadConsoleW, so that
 // a surname typed in Cyrillic counts the same at any code page.
 
-#include "console/console_input_text.hpp"
-#include "console/console_windows.hpp"
+#include "console/windows/input_text.hpp"
+#include "console/windows/stream_buffers.hpp"
 
 namespace {
 

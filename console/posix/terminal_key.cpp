@@ -1,7 +1,7 @@
-#include "console/terminal_key.hpp"
+#include "console/posix/terminal_key.hpp"
 
-#include "console/code_page_866.hpp"
-#include "console/utf8.hpp"
+#include "console/text/code_page_866.hpp"
+#include "console/text/utf8.hpp"
 
 namespace {
 
@@ -10,12 +10,7 @@ const unsigned char escape = 0x1B;
 // Backspace's character on Windows, whatever the terminal sends for it.
 const int backspace = 8;
 
-key_result incomplete()
-{
-    return {key_status::incomplete, 0, 0, report_end::final_byte};
-}
-
-// A key or report decided after `used` bytes.
+// A key or reply decided after `used` bytes.
 key_result after(std::size_t used, key_result decided)
 {
     if (decided.status != key_status::incomplete) {
@@ -33,16 +28,16 @@ key_result shifted(std::size_t prefix, key_result decided)
     return decided;
 }
 
-key_result skipping(report_end end, std::size_t used)
+key_result skipping(reply_end end, std::size_t used)
 {
-    return {key_status::skipping_report, 0, used, end};
+    return {key_status::skipping_reply, 0, used, end};
 }
 
 // A run of bytes that its key could still go on from: wait for more, unless
 // nothing more is coming, and then it means `if_cut`.
 key_result unfinished(bool no_more, key_result if_cut)
 {
-    return no_more ? if_cut : incomplete();
+    return no_more ? if_cut : key_incomplete();
 }
 
 // A byte that stands for itself; the erase character is the Backspace key.
@@ -73,7 +68,7 @@ bool is_final_byte(unsigned char c)
 }
 
 // Parameters that begin with < = > or ? are private: terminals use them for
-// their reports (mouse, device attributes, modes), never for a key.
+// their replies (mouse, device attributes, modes), never for a key.
 bool is_private_marker(unsigned char c)
 {
     return c >= 0x3C && c <= 0x3F;
@@ -180,7 +175,7 @@ key_result csi_key(const unsigned char *p, std::size_t body, unsigned char final
     if (final == '~' && (params.number[0] == 200 || params.number[0] == 201)) {
         return key_passed_over();
     }
-    if (final == 'y' && body > 0 && p[body - 1] == '$') { // a mode report
+    if (final == 'y' && body > 0 && p[body - 1] == '$') { // a mode reply
         return key_passed_over();
     }
     if (is_cursor_final(final)) {
@@ -227,7 +222,7 @@ std::size_t sequence_body(const unsigned char *p, std::size_t length)
 }
 
 // rxvt's keys with Shift, ESC [ number $, are whole at their $: one number
-// and no semicolon. (Mode reports have two numbers and go on to a final y.)
+// and no semicolon. (Mode replies have two numbers and go on to a final y.)
 bool is_rxvt_shifted_key(const unsigned char *p, std::size_t body)
 {
     if (body < 2 || p[body - 1] != '$') {
@@ -241,7 +236,7 @@ bool is_rxvt_shifted_key(const unsigned char *p, std::size_t body)
     return true;
 }
 
-// A control sequence with a private marker is a terminal's report (mouse,
+// A control sequence with a private marker is a terminal's reply (mouse,
 // device attributes, modes), except xterm's modified keys marked with >
 // (modifyCursorKeys and modifyFunctionKeys at 3): those are keys as they
 // are without the marker, told apart by their final byte.
@@ -267,7 +262,7 @@ key_result decode_csi(const unsigned char *p, std::size_t length, bool no_more, 
         return length == 1 ? unfinished(no_more, after(1, key_pressed(extended_plain)))
                            : after(2, key_pressed(extended_plain));
     }
-    if (p[0] == 'M') { // a mouse report of the oldest form, three bytes of any value
+    if (p[0] == 'M') { // a mouse event of the oldest form, three bytes of any value
         return length < 4 ? unfinished(no_more, after(length, key_passed_over()))
                           : after(4, key_passed_over());
     }
@@ -276,7 +271,7 @@ key_result decode_csi(const unsigned char *p, std::size_t length, bool no_more, 
     if (body == length && !private_form && is_rxvt_shifted_key(p, body)) {
         return after(body, vt_key(read_parameters(p, body).number[0]));
     }
-    // Cut short, by the timeout or by a byte that cannot go on it: a report
+    // Cut short, by the timeout or by a byte that cannot go on it: a reply
     // is still passed over, and a key is still a key.
     key_result cut = private_form ? key_passed_over() : cut_csi_key(p, body);
     if (body == length) {
@@ -340,7 +335,7 @@ key_result utf8_key(const unsigned char *b, std::size_t length, bool no_more)
     return after(read.length, key_pressed(code_page_866_byte_or_substitute(read.code_point)));
 }
 
-// After ESC ] or ESC P: an OSC or DCS string, a report such as a colour or a
+// After ESC ] or ESC P: an OSC or DCS string, a reply such as a colour or a
 // setting that a program asked for, when a number or the like follows at
 // once; otherwise Alt with ] or P.
 key_result decode_string_or_alt(const unsigned char *p, std::size_t length, bool no_more, int erase)
@@ -351,7 +346,7 @@ key_result decode_string_or_alt(const unsigned char *p, std::size_t length, bool
     }
     const bool dcs = p[0] == 'P';
     if (is_parameter_byte(p[1]) || (dcs && is_intermediate_byte(p[1]))) {
-        return skipping(report_end::string_terminator, 2);
+        return skipping(reply_end::string_terminator, 2);
     }
     return alt;
 }
@@ -393,7 +388,7 @@ key_result decode_terminal_bytes(const unsigned char *bytes, std::size_t length,
                                  int erase)
 {
     if (length == 0) {
-        return incomplete();
+        return key_incomplete();
     }
     if (bytes[0] == escape) {
         return shifted(1, decode_escape(bytes + 1, length - 1, no_more, erase));
@@ -404,16 +399,16 @@ key_result decode_terminal_bytes(const unsigned char *bytes, std::size_t length,
     return character(bytes[0], erase);
 }
 
-report_step skip_report_byte(report_end end, unsigned char previous, unsigned char byte)
+reply_step skip_reply_byte(reply_end end, unsigned char previous, unsigned char byte)
 {
-    if (end == report_end::string_terminator) {
+    if (end == reply_end::string_terminator) {
         const unsigned char bel = 0x07;
-        return byte == bel || (previous == escape && byte == '\\') ? report_step::ended
-                                                                   : report_step::goes_on;
+        return byte == bel || (previous == escape && byte == '\\') ? reply_step::ended
+                                                                   : reply_step::goes_on;
     }
     if (is_final_byte(byte)) {
-        return report_step::ended;
+        return reply_step::ended;
     }
-    return is_parameter_byte(byte) || is_intermediate_byte(byte) ? report_step::goes_on
-                                                                 : report_step::cut;
+    return is_parameter_byte(byte) || is_intermediate_byte(byte) ? reply_step::goes_on
+                                                                 : reply_step::cut;
 }

@@ -1,8 +1,8 @@
 // Standard output at a Windows console: Unicode through WriteConsoleW, so
 // that the texts read right whatever the console's code page.
 
-#include "console/code_page_866.hpp"
-#include "console/console_windows.hpp"
+#include "console/text/code_page_866.hpp"
+#include "console/windows/stream_buffers.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // the C runtime's text mode has them.
 
 #include "console/console.hpp"
-#include "console/console_windows.hpp"
+#include "console/windows/stream_buffers.hpp"
 
 #include <iostream>
 

@@ -1,8 +1,8 @@
 // Code page 866, the OEM code page of a Russian Windows console, against
 // Unicode. One table serves both directions, so that what the program writes
 // and what it reads of a key cannot disagree.
-#ifndef CONSOLE_CODE_PAGE_866_HPP
-#define CONSOLE_CODE_PAGE_866_HPP
+#ifndef CONSOLE_TEXT_CODE_PAGE_866_HPP
+#define CONSOLE_TEXT_CODE_PAGE_866_HPP
 
 // The Unicode character that a byte stands for in code page 866; the lower
 // half is ASCII. Every one of them is in the Basic Multilingual Plane.

@@ -1,7 +1,7 @@
 // Standard output for a UTF-8 locale: the program writes code page 866, the
 // terminal reads UTF-8.
-#ifndef CONSOLE_UTF8_OUTPUT_HPP
-#define CONSOLE_UTF8_OUTPUT_HPP
+#ifndef CONSOLE_TEXT_UTF8_OUTPUT_HPP
+#define CONSOLE_TEXT_UTF8_OUTPUT_HPP
 
 #include <streambuf>
 

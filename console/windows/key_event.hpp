@@ -1,7 +1,7 @@
 // Which Windows console key events end the wait. A pure function of the
 // event, so that the rules are tested on any platform.
-#ifndef CONSOLE_CONSOLE_KEY_EVENT_HPP
-#define CONSOLE_CONSOLE_KEY_EVENT_HPP
+#ifndef CONSOLE_WINDOWS_KEY_EVENT_HPP
+#define CONSOLE_WINDOWS_KEY_EVENT_HPP
 
 #include "console/key_result.hpp"
 

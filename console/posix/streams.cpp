@@ -2,9 +2,9 @@
 // says so, otherwise the code page 866 bytes as they are.
 
 #include "console/console.hpp"
-#include "console/utf8_input.hpp"
-#include "console/utf8_locale.hpp"
-#include "console/utf8_output.hpp"
+#include "console/posix/utf8_locale.hpp"
+#include "console/text/utf8_input.hpp"
+#include "console/text/utf8_output.hpp"
 
 #include <cstdlib>
 #include <iostream>

@@ -1,6 +1,6 @@
-#include "console/utf8_output.hpp"
+#include "console/text/utf8_output.hpp"
 
-#include "console/code_page_866.hpp"
+#include "console/text/code_page_866.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "console/console_input_text.hpp"
+#include "console/windows/input_text.hpp"
 
-#include "console/code_page_866.hpp"
-#include "console/utf16.hpp"
+#include "console/text/code_page_866.hpp"
+#include "console/text/utf16.hpp"
 
 std::size_t console_unit_to_code_page_866(unsigned unit, console_text_state &state, char *out)
 {

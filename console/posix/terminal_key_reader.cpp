@@ -1,15 +1,10 @@
-#include "console/terminal_key_reader.hpp"
+#include "console/posix/terminal_key_reader.hpp"
 
-#include "console/terminal_key.hpp"
+#include "console/posix/terminal_key.hpp"
 
 #include <cstring>
 
 namespace {
-
-key_result read_on()
-{
-    return {key_status::incomplete, 0, 0, report_end::final_byte};
-}
 
 // Decodes what is held, as it stands with more bytes to come.
 key_result decide(terminal_key_reader &reader, int erase)
@@ -17,7 +12,7 @@ key_result decide(terminal_key_reader &reader, int erase)
     for (;;) {
         key_result key = decode_terminal_bytes(reader.held, reader.length, false, erase);
         if (key.status == key_status::incomplete && reader.length == key_room) {
-            key = {key_status::skipping_report, 0, key_room, report_end::final_byte};
+            key = {key_status::skipping_reply, 0, key_room, reply_end::final_byte};
         }
         switch (key.status) {
         case key_status::incomplete:
@@ -25,18 +20,18 @@ key_result decide(terminal_key_reader &reader, int erase)
         case key_status::pressed:
             reader.length = 0;
             return key;
-        case key_status::skipping_report:
+        case key_status::skipping_reply:
             reader.skipping = true;
             reader.end = key.end;
             reader.previous = reader.held[reader.length - 1];
             reader.length = 0;
-            return read_on();
+            return key_incomplete();
         case key_status::passed_over:
             // What followed the passed-over input is the next key's start.
             reader.length -= key.used;
             std::memmove(reader.held, reader.held + key.used, reader.length);
             if (reader.length == 0) {
-                return read_on();
+                return key_incomplete();
             }
         }
     }
@@ -46,21 +41,21 @@ key_result skip(terminal_key_reader &reader, int byte, int erase)
 {
     if (byte < 0) { // cut off by the timeout: passed over all the same
         reader.skipping = false;
-        return read_on();
+        return key_incomplete();
     }
     const auto next = static_cast<unsigned char>(byte);
-    report_step step = skip_report_byte(reader.end, reader.previous, next);
+    reply_step step = skip_reply_byte(reader.end, reader.previous, next);
     reader.previous = next;
-    if (step == report_step::goes_on) {
-        return read_on();
+    if (step == reply_step::goes_on) {
+        return key_incomplete();
     }
     reader.skipping = false;
-    if (step == report_step::cut) {
+    if (step == reply_step::cut) {
         reader.held[0] = next;
         reader.length = 1;
         return decide(reader, erase);
     }
-    return read_on();
+    return key_incomplete();
 }
 
 } // namespace
@@ -72,12 +67,12 @@ key_result take_terminal_byte(terminal_key_reader &reader, int byte, int erase)
     }
     if (byte < 0) {
         if (reader.length == 0) {
-            return read_on();
+            return key_incomplete();
         }
         // Nothing more is coming: every byte held is the key's.
         key_result key = decode_terminal_bytes(reader.held, reader.length, true, erase);
         reader.length = 0;
-        return key.status == key_status::pressed ? key : read_on();
+        return key.status == key_status::pressed ? key : key_incomplete();
     }
     reader.held[reader.length++] = static_cast<unsigned char>(byte);
     return decide(reader, erase);

@@ -1,7 +1,7 @@
 // How a run of bytes begins as UTF-8. One decoder for the word and the key,
 // so that a surname typed and a key pressed are read by the same rules.
-#ifndef CONSOLE_UTF8_HPP
-#define CONSOLE_UTF8_HPP
+#ifndef CONSOLE_TEXT_UTF8_HPP
+#define CONSOLE_TEXT_UTF8_HPP
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 // The Windows console's own stream buffers: Unicode both ways, so that the
 // console's code page does not matter.
-#ifndef CONSOLE_CONSOLE_WINDOWS_HPP
-#define CONSOLE_CONSOLE_WINDOWS_HPP
+#ifndef CONSOLE_WINDOWS_STREAM_BUFFERS_HPP
+#define CONSOLE_WINDOWS_STREAM_BUFFERS_HPP
 
 #include <streambuf>
 

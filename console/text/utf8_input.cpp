@@ -1,7 +1,7 @@
-#include "console/utf8_input.hpp"
+#include "console/text/utf8_input.hpp"
 
-#include "console/code_page_866.hpp"
-#include "console/utf8.hpp"
+#include "console/text/code_page_866.hpp"
+#include "console/text/utf8.hpp"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // device, read with the console's input mode set to 0 for the wait.
 
 #include "console/console.hpp"
-#include "console/console_key_event.hpp"
-#include "console/utf16.hpp"
+#include "console/text/utf16.hpp"
+#include "console/windows/key_event.hpp"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

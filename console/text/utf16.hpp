@@ -1,7 +1,7 @@
 // The two halves of a UTF-16 surrogate pair, which the Windows console
 // hands over one unit at a time.
-#ifndef CONSOLE_UTF16_HPP
-#define CONSOLE_UTF16_HPP
+#ifndef CONSOLE_TEXT_UTF16_HPP
+#define CONSOLE_TEXT_UTF16_HPP
 
 inline bool is_high_surrogate(unsigned unit)
 {

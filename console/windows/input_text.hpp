@@ -1,7 +1,7 @@
 // What the Windows console's UTF-16 input gives as code page 866 bytes. A
 // pure function of the units, so that the rules are tested on any platform.
-#ifndef CONSOLE_CONSOLE_INPUT_TEXT_HPP
-#define CONSOLE_CONSOLE_INPUT_TEXT_HPP
+#ifndef CONSOLE_WINDOWS_INPUT_TEXT_HPP
+#define CONSOLE_WINDOWS_INPUT_TEXT_HPP
 
 #include <cstddef>
 

@@ -2,7 +2,7 @@
 // terminal in raw mode, its escape sequence read whole.
 
 #include "console/console.hpp"
-#include "console/terminal_key_reader.hpp"
+#include "console/posix/terminal_key_reader.hpp"
 
 #include <cerrno>
 #include <ctime>
@@ -112,7 +112,7 @@ int erase_character(const termios &saved)
 // Reads until a key ends the wait: the whole of its escape sequence or
 // multi-byte character, so that none of it is left for the next program,
 // and no byte of a key typed after it unless one had to be read to see
-// where the first one ended. Reports are passed over, however long.
+// where the first one ended. Replies are passed over, however long.
 int wait_for_key(int fd, int erase)
 {
     terminal_key_reader reader = {};

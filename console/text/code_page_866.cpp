@@ -1,4 +1,4 @@
-#include "console/code_page_866.hpp"
+#include "console/text/code_page_866.hpp"
 
 namespace {
 

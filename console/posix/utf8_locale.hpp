@@ -1,6 +1,6 @@
 // Whether the locale that the environment names is a UTF-8 one.
-#ifndef CONSOLE_UTF8_LOCALE_HPP
-#define CONSOLE_UTF8_LOCALE_HPP
+#ifndef CONSOLE_POSIX_UTF8_LOCALE_HPP
+#define CONSOLE_POSIX_UTF8_LOCALE_HPP
 
 // Takes the values of LC_ALL, LC_CTYPE and LANG (null when unset). The first
 // that is set and not empty names the locale; it is UTF-8 when its character

@@ -1,4 +1,4 @@
-#include "console/utf8.hpp"
+#include "console/text/utf8.hpp"
 
 namespace {
 
