@@ -10,7 +10,7 @@ import termios
 import time
 import unittest
 
-from program import (BINARY, C_LOCALE, HEAD, Session, close, drain_screen, environment, finish,
+from program import (BINARY, C_LOCALE, HEAD, TAIL, Session, close, drain_screen, environment, finish,
                      is_raw, on_screen, read_screen, start_in_terminal, take_terminal, type_keys,
                      wait_for_raw_mode, wait_until)
 import job_shell
@@ -109,21 +109,26 @@ class JobControl(unittest.TestCase):
                 self.stop(job, before, number)
                 self.continue_and_press(job, before)
 
-    def test_killed_in_the_background_leaves_the_terminal_alone(self):
-        # The shell has the terminal, in modes of its own (line editing, say):
-        # a job ended from the background must not put its own back over them.
-        job, before = self.waiting_job(restore_modes=False)
-        self.stop(job, before)
-        job_shell.resume_in_background(job)
-        self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGTTIN)}")
-        editing = termios.tcgetattr(job.slave)
-        editing[3] &= ~(termios.ICANON | termios.ECHO)
-        termios.tcsetattr(job.slave, termios.TCSANOW, editing)
-        editing = termios.tcgetattr(job.slave)  # as the terminal reports them back
-        os.kill(job.pid, signal.SIGTERM)
-        job_shell.resume_in_background(job)  # as a shell's kill continues a stopped job
-        self.assertEqual(job_shell.next_event(job), f"killed {int(signal.SIGTERM)}")
-        self.assertEqual(termios.tcgetattr(job.slave), editing)
+    def test_in_the_background_the_shells_own_modes_stay(self):
+        # The shell sets modes of its own (line editing, say) before it
+        # continues the job in the background: neither the continued job nor
+        # its stop by SIGTTIN nor its end by a signal may put the modes it
+        # saved, or raw mode, over them.
+        for number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal.Signals(number).name):
+                job, before = self.waiting_job(restore_modes=False)
+                self.stop(job, before)
+                editing = termios.tcgetattr(job.slave)
+                editing[3] &= ~(termios.ICANON | termios.ECHO)
+                termios.tcsetattr(job.slave, termios.TCSANOW, editing)
+                editing = termios.tcgetattr(job.slave)  # as the terminal reports them back
+                job_shell.resume_in_background(job)
+                self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGTTIN)}")
+                self.assertEqual(termios.tcgetattr(job.slave), editing)
+                os.kill(job.pid, number)
+                job_shell.resume_in_background(job)  # as a shell's kill continues a stopped job
+                self.assertEqual(job_shell.next_event(job), f"killed {int(number)}")
+                self.assertEqual(termios.tcgetattr(job.slave), editing)
 
     def test_continue_after_sigstop_takes_raw_mode_again(self):
         # SIGSTOP cannot be caught: the shell puts its modes back, and the
@@ -169,6 +174,63 @@ class RealShell(unittest.TestCase):
         type_keys(session, b"set -b\r")  # report a job's stop at once, not at the next prompt
         read_screen(session, b"set -b\r\n$ ")
         return session
+
+    def run_command(self, shell, command):
+        """Types a command line; returns once the shell has read it (the
+        screen shows its echo)."""
+        type_keys(shell, command + b"\r")
+        read_screen(shell, command + b"\r\n")
+
+    def status_of_last_command(self, shell):
+        type_keys(shell, b"echo status:$?\r")
+        read_screen(shell, b"status:")
+        wait_until(lambda: drain_screen(shell, 0.05).endswith(b"\r\n$ "), "the status", 5)
+        return int(bytes(shell.screen).rsplit(b"status:", 1)[1].split(b"\r")[0])
+
+    def test_second_in_a_pipeline_takes_the_key_without_enter(self):
+        # cat list | assign: the program is not its process group's leader
+        # (cat is), and its group holds the terminal all the same.
+        shell = self.start_bash()
+        before = termios.tcgetattr(shell.slave)
+        self.run_command(shell, b"printf 'abc\\n' | " + BINARY.encode())
+        read_screen(shell, on_screen(TAIL))
+        wait_for_raw_mode(shell)
+        type_keys(shell, b"g")
+        wait_until(lambda: not is_raw(shell), "the end of the wait", 5)
+        self.assertEqual(self.status_of_last_command(shell), ord("g"))
+        self.assertEqual(termios.tcgetattr(shell.slave), before)
+
+    def test_started_in_the_background_waits_for_fg(self):
+        # echo abc | assign &: the word comes from the pipe, and the key read
+        # stops the program until fg, the terminal left as the shell has it.
+        shell = self.start_bash()
+        before = termios.tcgetattr(shell.slave)
+        self.run_command(shell, b"echo abc | " + BINARY.encode() + b" &")
+        wait_for_screen_count(shell, b"Stopped", 1)
+        self.assertIn(on_screen(TAIL), shell.screen)
+        self.assertEqual(termios.tcgetattr(shell.slave), before)
+        self.run_command(shell, b"fg")
+        wait_for_raw_mode(shell)
+        type_keys(shell, b"g")
+        wait_until(lambda: not is_raw(shell), "the end of the wait", 5)
+        self.assertEqual(self.status_of_last_command(shell), ord("g"))
+        self.assertEqual(termios.tcgetattr(shell.slave), before)
+
+    def test_ended_in_the_background_leaves_the_shells_new_modes(self):
+        # The shell's modes changed (stty -echo) while the program waited for
+        # fg: ended by kill, which also continues it, it must leave them.
+        for name, shown in (("TERM", b"Terminated"), ("HUP", b"Hangup")):
+            with self.subTest(name):
+                shell = self.start_bash()
+                self.run_command(shell, b"echo abc | " + BINARY.encode() + b" &")
+                wait_for_screen_count(shell, b"Stopped", 1)
+                self.run_command(shell, b"stty -echo")
+                wait_until(lambda: not termios.tcgetattr(shell.slave)[3] & termios.ECHO,
+                           "stty -echo", 5)
+                modes = termios.tcgetattr(shell.slave)
+                type_keys(shell, b"kill -" + name.encode() + b" %1\r")
+                wait_for_screen_count(shell, shown, 1)
+                self.assertEqual(termios.tcgetattr(shell.slave), modes)
 
     def test_stop_bg_fg_from_a_real_shell(self):
         shell = self.start_bash()

@@ -135,6 +135,31 @@ class TerminalRun(unittest.TestCase):
         self.assertEqual(finish(session), 224)
         self.assertEqual(pending_input(session), b"")
 
+    def test_a_reply_cut_by_a_pause(self):
+        # What lags behind a reply by more than the escape timeout is keys of
+        # its own: the first byte after the pause ends the wait and the rest
+        # is left unread, whether it is the rest of the reply or a key after
+        # a reply cut off for good. A long reply is passed over as it comes,
+        # a string from its start.
+        long_reply = b"\x1b[?1" + b";1" * 40
+        string = b"\x1b]11;rgb:ffff/"
+        cases = [("long_reply_in_two_writes", long_reply, b";1c", b";", b"1c"),
+                 ("string_in_two_writes", string, b"ffff/dddd\x07", b"f", b"fff/dddd\x07"),
+                 ("long_reply_cut_off", long_reply, b"q", b"q", b""),
+                 ("string_cut_off", string, b"q", b"q", b"")]
+        for name, first, after_pause, key, left in cases:
+            with self.subTest(name):
+                session = self.start()
+                read_screen(session, on_screen(HEAD))
+                type_keys(session, b"abc\r")
+                wait_for_raw_mode(session)
+                type_keys(session, first)
+                time.sleep(0.3)
+                self.assertIsNone(session.process.poll(), "the wait ended within the reply")
+                type_keys(session, after_pause)
+                self.assertEqual(finish(session), key[0])
+                self.assertEqual(pending_input(session), left)
+
     def test_eight_bits_pass_whatever_the_terminal_had_set(self):
         session = self.start()
         attributes = termios.tcgetattr(session.slave)

@@ -1,6 +1,12 @@
-"""Shared pieces of the tests that run the Windows program under wine."""
+"""Shared pieces of the tests that run the Windows program under wine: a
+wine prefix of the build's own, handed to every process a test starts, so
+that nothing of the user's ~/.wine is read or changed."""
 
 import os
+import shutil
+import subprocess
+
+import program
 
 
 def crlf(data):
@@ -21,9 +27,44 @@ def read(path):
         return b""
 
 
-def use_own_prefix(exe):
-    """A wine prefix of the build's own, made on the first run, and wine
-    kept quiet."""
-    os.environ.setdefault("WINEPREFIX", os.path.join(os.path.dirname(exe), "wineprefix"))
-    os.environ.setdefault("WINEDEBUG", "-all")
-    os.environ.setdefault("WINEDLLOVERRIDES", "mscoree,mshtml=")
+def prefix(exe):
+    return os.path.join(os.path.dirname(os.path.abspath(exe)), "wineprefix")
+
+
+def environment(exe, locale=program.C_LOCALE):
+    """The environment of every process a wine test starts (tmux, wine,
+    wineconsole, wineserver): the build's own prefix, whatever the caller
+    has set, and wine kept quiet."""
+    env = program.environment(locale)
+    env.update(WINEPREFIX=prefix(exe), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    return env
+
+
+def _wine_programs_start(env):
+    """Whether wine's own cmd starts in the prefix, as 64-bit and, where the
+    prefix has them, as 32-bit program (a prefix made before wine32 was
+    installed cannot load the 32-bit kernel32.dll)."""
+    commands = ["cmd"]
+    if os.path.exists(os.path.join(env["WINEPREFIX"], "drive_c", "windows", "syswow64",
+                                   "cmd.exe")):
+        commands.append("C:\\windows\\syswow64\\cmd.exe")
+    for command in commands:
+        done = subprocess.run(["wine", command, "/c", "echo", "ready"], env=env, timeout=300,
+                              stdin=subprocess.DEVNULL, capture_output=True, check=False)
+        if b"ready" not in done.stdout:
+            return False
+    return True
+
+
+def make_prefix(exe):
+    """Makes the prefix on the first run, and anew when wine's own programs
+    cannot start in it."""
+    env = environment(exe)
+    if _wine_programs_start(env):
+        return
+    subprocess.run(["wineserver", "-k"], env=env, timeout=60, check=False,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=env, timeout=60, check=False)
+    shutil.rmtree(env["WINEPREFIX"], ignore_errors=True)
+    if not _wine_programs_start(env):
+        raise SystemExit(f"wine's own programs do not start in a new prefix {env['WINEPREFIX']}")

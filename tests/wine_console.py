@@ -17,14 +17,12 @@ import unittest
 
 import program
 from program import ABC_REPORT, HEAD, IVANOV_REPORT, TAIL, wait_until
-from wine import crlf, read, use_own_prefix, windows_path
+import wine
+from wine import crlf, read, windows_path
 
 EXE = program.BINARY
 SOCKET = f"assign-wine-{os.getpid()}"
 CONSOLE_SETTLE = 1.0
-
-
-UTF8 = program.environment(program.UTF8_LOCALE)
 
 SCREEN = [
     " Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы!",
@@ -42,8 +40,11 @@ SCREEN = [
 
 
 def tmux(*args):
-    return subprocess.run(["tmux", "-u", "-L", SOCKET, *args], check=True, timeout=10, env=UTF8,
-                          capture_output=True, text=True).stdout
+    """A tmux command on the tests' own server, which hands the wine prefix
+    on to what it runs."""
+    return subprocess.run(["tmux", "-u", "-L", SOCKET, *args], check=True, timeout=10,
+                          env=wine.environment(EXE, program.UTF8_LOCALE), capture_output=True,
+                          text=True).stdout
 
 
 def screen_lines():
@@ -153,5 +154,5 @@ class WineConsole(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    use_own_prefix(EXE)
+    wine.make_prefix(EXE)
     unittest.main()

@@ -16,7 +16,8 @@ import unittest
 import doc_text
 import wine_console
 from program import wait_until
-from wine import crlf, read, use_own_prefix
+import wine
+from wine import crlf, read
 from wine_console import CONSOLE_SETTLE, SOCKET, tmux
 
 RECIPE = next(recipe for recipe in doc_text.readme_recipes("README.ru.md") if recipe.shell == "cmd")
@@ -87,5 +88,5 @@ class ClassList(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    use_own_prefix(wine_console.EXE)
+    wine.make_prefix(wine_console.EXE)
     unittest.main()
