@@ -4,9 +4,7 @@
 #include "console/console.hpp"
 #include "console/text/utf16.hpp"
 #include "console/windows/key_event.hpp"
-
-#define WIN32_LEAN_AND_MEAN
-#include <windows.h>
+#include "console/windows/key_wait.hpp"
 
 namespace {
 
@@ -64,10 +62,17 @@ int wait_for_key(HANDLE console)
     }
 }
 
-// What the control handler needs to put the console back. Set before the
-// handler is added and left alone while it may run.
+// What the control handler needs to put the console back.
 HANDLE wait_console = INVALID_HANDLE_VALUE;
 DWORD saved_mode = 0;
+
+} // namespace
+
+void keep_mode_for_control_handler(HANDLE console, DWORD mode)
+{
+    wait_console = console;
+    saved_mode = mode;
+}
 
 // Ctrl+Break (which mode 0 does not make a key), closing the window, logoff
 // and shutdown end the program by their default action. The mode is put
@@ -75,10 +80,8 @@ DWORD saved_mode = 0;
 BOOL WINAPI restore_mode_on_control(DWORD /*event*/)
 {
     SetConsoleMode(wait_console, saved_mode);
-    return FALSE; // on to the next handler, in the end the default one
+    return FALSE;
 }
-
-} // namespace
 
 int read_console_key()
 {
@@ -91,13 +94,13 @@ int read_console_key()
         return -1;
     }
     int code = -1;
-    if (GetConsoleMode(console, &saved_mode) != FALSE) {
-        wait_console = console;
+    DWORD saved = 0;
+    if (GetConsoleMode(console, &saved) != FALSE) {
+        keep_mode_for_control_handler(console, saved);
         SetConsoleCtrlHandler(restore_mode_on_control, TRUE);
-        // Mode 0: no line input, no echo, and Ctrl+C is a key, not a signal.
-        SetConsoleMode(console, 0);
+        SetConsoleMode(console, key_wait_mode);
         code = wait_for_key(console);
-        SetConsoleMode(console, saved_mode);
+        SetConsoleMode(console, saved);
         SetConsoleCtrlHandler(restore_mode_on_control, FALSE);
     }
     CloseHandle(console);
