@@ -107,10 +107,11 @@ class Window:
         wait_until(condition, lambda: f"{what}; console: {self.log()}", timeout)
 
 
-def open_window(display, folder, code_page, runs, exe, word_file=None):
+def open_window(display, folder, code_page, runs, exe, word_file=None, typed_at=True):
     """Starts console_mode.exe in a new console window at `code_page`, to run
-    `exe` `runs` times with `word_file` (or the console) as standard input,
-    and waits until the window is mapped and has the focus."""
+    `exe` `runs` times with `word_file` (or the console) as standard input;
+    when the window is to be typed at, waits until it is mapped and has the
+    focus."""
     command = ["wine", "wineconsole", PROBE, windows_path(folder), str(code_page), str(runs),
                windows_path(exe)]
     if word_file is not None:
@@ -118,6 +119,8 @@ def open_window(display, folder, code_page, runs, exe, word_file=None):
     console = subprocess.Popen(command, env=display.env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     window = Window(display, folder, console)
+    if not typed_at:
+        return window
     try:
         found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
                             f"^{TITLE}$", timeout=60).split()
@@ -214,8 +217,9 @@ class WineWindow(unittest.TestCase):
         self.folder = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, self.folder, True)
 
-    def open_window(self, code_page, runs, exe=EXE, word_file=None):
-        window = open_window(self.display, self.folder, code_page, runs, exe, word_file)
+    def open_window(self, code_page, runs, exe=EXE, word_file=None, typed_at=True):
+        window = open_window(self.display, self.folder, code_page, runs, exe, word_file,
+                             typed_at)
         self.addCleanup(close_window, window)
         return window
 
@@ -232,7 +236,7 @@ class WineWindow(unittest.TestCase):
         for code_page in (866, 1251, 437, 65001):
             with self.subTest(code_page=code_page):
                 window = self.open_window(code_page, 1)
-                type_word(window, 0, "Иванов", "Иванов")
+                type_word(window, 0, "Иванов")
                 press_at_key_wait(window, 0, typed("ж"))
                 self.assertEqual(window.seen(0, "mode").count(str(KEY_WAIT_MODE)), 1)
                 self.assert_run(window, 0, IVANOV_REPORT, 166)
@@ -282,7 +286,7 @@ class WineWindow(unittest.TestCase):
         self.assert_run(window, 0, program.expected_report(b""), ord("k"))
 
     def test_control_handler_puts_the_mode_back(self):
-        window = self.open_window(866, 1, exe=HANDLER_TEST)
+        window = self.open_window(866, 1, exe=HANDLER_TEST, typed_at=False)
         window.wait_for(lambda: window.seen(0, "left"), "the end of the handler test")
         out = window.out(0).decode()
         self.assertEqual(window.seen(0, "status"), ["0"], out)
