@@ -32,7 +32,9 @@ BUILT = os.path.dirname(os.path.abspath(EXE))
 PROBE = os.path.join(BUILT, "console_mode.exe")
 GUARDED = os.path.join(BUILT, "assign_guarded.exe")
 HANDLER_TEST = os.path.join(BUILT, "control_handler_test.exe")
-TITLE = "console_mode"  # the window's title, as console_mode.exe sets it
+# In the window's title from the start: wineconsole names the window for the
+# program it runs.
+TITLE = "console_mode"
 KEY_WAIT_MODE = 0
 # Key codes that Xvfb leaves without symbols (none of them a modifier), for
 # the characters typed: mapped before wine starts, so that xdotool need not
@@ -104,7 +106,15 @@ class Window:
         return read(os.path.join(self.folder, f"out{run}"))
 
     def wait_for(self, condition, what, timeout=30):
-        wait_until(condition, lambda: f"{what}; console: {self.log()}", timeout)
+        """Fails past the bound, or at once when the window has closed."""
+        def seen_or_closed():
+            closed = self.console.poll() is not None
+            if condition():  # after the poll: what it wrote before it closed counts
+                return True
+            if closed:
+                raise AssertionError(f"the window closed before {what}; console: {self.log()}")
+            return False
+        wait_until(seen_or_closed, lambda: f"{what}; console: {self.log()}", timeout)
 
 
 def open_window(display, folder, code_page, runs, exe, word_file=None, typed_at=True):
@@ -122,8 +132,8 @@ def open_window(display, folder, code_page, runs, exe, word_file=None, typed_at=
     if not typed_at:
         return window
     try:
-        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name",
-                            f"^{TITLE}$", timeout=60).split()
+        found = display.run("xdotool", "search", "--sync", "--onlyvisible", "--name", TITLE,
+                            timeout=60).split()
         display.run("xdotool", "windowfocus", "--sync", found[0])
         wait_until(lambda: display.run("xdotool", "getwindowfocus").strip() == found[0],
                    "the window's focus", 10)
@@ -146,7 +156,9 @@ def close_window(window):
 
 
 def wait_for_key_wait(window, run):
-    window.wait_for(lambda: str(KEY_WAIT_MODE) in window.seen(run, "mode"),
+    """Waits until the run has changed the console's input mode, as only the
+    key wait does; the mode it set is checked with the run's outcome."""
+    window.wait_for(lambda: set(window.seen(run, "mode")) - set(window.seen(run, "before")),
                     f"the key wait of run {run}")
 
 
@@ -166,6 +178,7 @@ def type_word(window, run, text):
     def press(window):
         window.display.run("xdotool", "type", "--delay", "20", text, timeout=60)
 
+    window.wait_for(lambda: window.log(), "the console's width")
     width = int(window.log()[0].split()[1])
     enter_line(window, run, press, text[len(text) // width * width:])
 
@@ -227,6 +240,7 @@ class WineWindow(unittest.TestCase):
         out, status, mode_kept, left = outcome(window, run)
         self.assertEqual(out, crlf(HEAD + report + TAIL))
         self.assertEqual(status, code)
+        self.assertEqual(window.seen(run, "mode")[:1], [str(KEY_WAIT_MODE)], "the wait's mode")
         self.assertTrue(mode_kept, window.run_log(run))
         self.assertEqual(left, 0, "typed characters left unread")
 
@@ -238,7 +252,6 @@ class WineWindow(unittest.TestCase):
                 window = self.open_window(code_page, 1)
                 type_word(window, 0, "Иванов")
                 press_at_key_wait(window, 0, typed("ж"))
-                self.assertEqual(window.seen(0, "mode").count(str(KEY_WAIT_MODE)), 1)
                 self.assert_run(window, 0, IVANOV_REPORT, 166)
 
     def test_keys_as_on_windows(self):

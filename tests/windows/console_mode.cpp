@@ -10,7 +10,7 @@
 //
 //     console_mode FOLDER CODE-PAGE RUNS PROGRAM [INPUT]
 //
-// The console gets the code page and the title "console_mode". Run N writes
+// The console gets the code page. Run N writes
 // its standard output to FOLDER\outN; standard input is the file INPUT, or
 // the console. What is seen goes to FOLDER\log, a line at a time:
 //
@@ -207,6 +207,15 @@ void run(const watch &w, int runs, const wchar_t *program, const wchar_t *input_
     write_log(w, L"done");
 }
 
+// Ctrl+C and Ctrl+Break, where the program lets them through, end only the
+// program (its status tells), so that the runs after it still come. A
+// handler of its own, not the ignoring of the events, which the program
+// would inherit.
+BOOL WINAPI outlive_breaks(DWORD event)
+{
+    return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? TRUE : FALSE;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -220,7 +229,7 @@ int wmain(int argc, wchar_t **argv)
     const int runs = static_cast<int>(std::wcstol(argv[3], nullptr, 10));
     SetConsoleCP(code_page);
     SetConsoleOutputCP(code_page);
-    SetConsoleTitleW(L"console_mode");
+    SetConsoleCtrlHandler(outlive_breaks, TRUE);
     watch w = {folder, inheritable_file((folder + L"\\log").c_str(), GENERIC_WRITE, CREATE_ALWAYS),
                inheritable_file(L"CONIN$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING),
                inheritable_file(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING)};
