@@ -34,9 +34,11 @@ def prefix(exe):
 def environment(exe, locale=program.C_LOCALE):
     """The environment of every process a wine test starts (tmux, wine,
     wineconsole, wineserver): the build's own prefix, whatever the caller
-    has set, and wine kept quiet."""
+    has set, and wine kept quiet. No debugger is started for a program that
+    crashes (it would wait at the console): it ends with its exception's code."""
     env = program.environment(locale)
-    env.update(WINEPREFIX=prefix(exe), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+    env.update(WINEPREFIX=prefix(exe), WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d")
     return env
 
 

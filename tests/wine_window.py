@@ -144,8 +144,9 @@ def open_window(display, folder, code_page, runs, exe, word_file=None, typed_at=
 
 
 def close_window(window):
-    """Waits for console_mode.exe to end; one still running past the bound
-    would hold up the next window, and is ended with the whole wine."""
+    """Waits for console_mode.exe to end and its window to go, so that the
+    next window is not taken for it; one still running past the bound would
+    hold up the next window, and is ended with the whole wine."""
     try:
         window.console.wait(30)
     except subprocess.TimeoutExpired:
@@ -153,6 +154,12 @@ def close_window(window):
         window.console.kill()
         window.console.wait()
         raise AssertionError(f"the console window did not close; console: {window.log()}")
+
+    def gone():
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE],
+                              env=window.display.env, timeout=20, capture_output=True,
+                              check=False).returncode != 0
+    wait_until(gone, "the window to go", 10)
 
 
 def wait_for_key_wait(window, run):
@@ -252,6 +259,7 @@ class WineWindow(unittest.TestCase):
                 window = self.open_window(code_page, 1)
                 type_word(window, 0, "Иванов")
                 press_at_key_wait(window, 0, typed("ж"))
+                close_window(window)
                 self.assert_run(window, 0, IVANOV_REPORT, 166)
 
     def test_keys_as_on_windows(self):
