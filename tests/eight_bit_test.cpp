@@ -10,6 +10,7 @@
 
 #include <iconv.h>
 
+#include <cstdint>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -27,14 +28,19 @@ void PrintTo(const set_case &c, std::ostream *os)
     *os << c.iconv_name;
 }
 
-const iconv_t no_converter = reinterpret_cast<iconv_t>(-1);
+// iconv_open's answer where it has no such conversion: (iconv_t)-1.
+bool is_missing(iconv_t converter)
+{
+    return reinterpret_cast<std::uintptr_t>(converter) == static_cast<std::uintptr_t>(-1);
+}
 
 // What iconv makes of `in` through `converter`, or an empty string where
 // the target set has no character for it.
-std::string convert(iconv_t converter, std::string in)
+std::string convert(iconv_t converter, const std::string &text)
 {
+    std::string in = text; // iconv takes it as changeable
     char out[8] = {};
-    char *in_p = &in[0];
+    char *in_p = in.data();
     std::size_t in_left = in.size();
     char *out_p = out;
     std::size_t out_left = sizeof out;
@@ -76,14 +82,15 @@ class EightBitSet : public testing::TestWithParam<set_case> {};
 
 TEST_P(EightBitSet, EveryByteIsTheCharacterIconvReads)
 {
-    iconv_t to_unicode = iconv_open("UTF-32LE", GetParam().iconv_name);
-    if (to_unicode == no_converter) {
-        GTEST_SKIP() << "iconv does not know " << GetParam().iconv_name;
+    const set_case &c = GetParam();
+    iconv_t to_unicode = iconv_open("UTF-32LE", c.iconv_name);
+    if (is_missing(to_unicode)) {
+        GTEST_SKIP() << "iconv does not know " << c.iconv_name;
     }
     for (char byte : every_byte()) {
         std::string expected = convert(to_unicode, std::string(1, byte));
         char32_t character = expected.empty() ? U'\uFFFD' : from_utf32le(expected);
-        EXPECT_EQ(eight_bit_character(GetParam().set, static_cast<unsigned char>(byte)), character)
+        EXPECT_EQ(eight_bit_character(c.set, static_cast<unsigned char>(byte)), character)
             << "byte " << static_cast<int>(static_cast<unsigned char>(byte));
     }
     iconv_close(to_unicode);
@@ -94,17 +101,18 @@ TEST_P(EightBitSet, EveryByteIsTheCharacterIconvReads)
 // character of an unassigned byte included.
 TEST_P(EightBitSet, EveryCharacterHasTheByteIconvWrites)
 {
-    iconv_t from_unicode = iconv_open(GetParam().iconv_name, "UTF-32LE");
-    if (from_unicode == no_converter) {
-        GTEST_SKIP() << "iconv does not know " << GetParam().iconv_name;
+    const set_case &c = GetParam();
+    iconv_t from_unicode = iconv_open(c.iconv_name, "UTF-32LE");
+    if (is_missing(from_unicode)) {
+        GTEST_SKIP() << "iconv does not know " << c.iconv_name;
     }
-    for (char32_t c = 0; c <= 0xFFFF; ++c) {
-        if (c >= 0xD800 && c <= 0xDFFF) {
+    for (char32_t character = 0; character <= 0xFFFF; ++character) {
+        if (character >= 0xD800 && character <= 0xDFFF) {
             continue; // surrogates are no characters
         }
-        std::string expected = convert(from_unicode, utf32le(c));
+        std::string expected = convert(from_unicode, utf32le(character));
         int byte = expected.empty() ? -1 : static_cast<unsigned char>(expected[0]);
-        EXPECT_EQ(eight_bit_byte(GetParam().set, c), byte) << "U+" << std::hex << c;
+        EXPECT_EQ(eight_bit_byte(c.set, character), byte) << "U+" << std::hex << character;
     }
     iconv_close(from_unicode);
 }
@@ -114,10 +122,11 @@ TEST_P(EightBitSet, EveryCharacterHasTheByteIconvWrites)
 // terminal sends is read as iconv converts it to code page 866.
 TEST_P(EightBitSet, StreamsTranslateAsIconv)
 {
-    iconv_t to_set = iconv_open(GetParam().iconv_name, "CP866");
-    iconv_t from_set = iconv_open("CP866", GetParam().iconv_name);
-    if (to_set == no_converter || from_set == no_converter) {
-        GTEST_SKIP() << "iconv does not convert between " << GetParam().iconv_name << " and CP866";
+    const set_case &c = GetParam();
+    iconv_t to_set = iconv_open(c.iconv_name, "CP866");
+    iconv_t from_set = iconv_open("CP866", c.iconv_name);
+    if (is_missing(to_set) || is_missing(from_set)) {
+        GTEST_SKIP() << "iconv does not convert between " << c.iconv_name << " and CP866";
     }
     std::string written;
     std::string read;
@@ -131,18 +140,18 @@ TEST_P(EightBitSet, StreamsTranslateAsIconv)
     iconv_close(from_set);
 
     std::ostringstream terminal;
-    eight_bit_output_buffer output(terminal.rdbuf(), GetParam().set);
+    eight_bit_output_buffer output(terminal.rdbuf(), c.set);
     std::ostream out(&output);
     out << every_byte() << std::flush;
     EXPECT_TRUE(out.good());
     EXPECT_EQ(terminal.str(), written);
 
     std::istringstream typed(every_byte());
-    eight_bit_input_buffer input(typed.rdbuf(), GetParam().set);
+    eight_bit_input_buffer input(typed.rdbuf(), c.set);
     std::istream in(&input);
     std::string taken;
-    for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
-        taken += static_cast<char>(c);
+    for (int byte = in.get(); byte != std::char_traits<char>::eof(); byte = in.get()) {
+        taken += static_cast<char>(byte);
     }
     EXPECT_EQ(taken, read);
 }

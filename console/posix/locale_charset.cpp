@@ -1,7 +1,9 @@
 #include "console/posix/locale_charset.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -63,12 +65,11 @@ locale_charset locale_character_set(const char *lc_all, const char *lc_ctype, co
     const char *dot = std::strchr(name, '.');
     const char *charset = dot != nullptr ? dot + 1 : name;
     std::size_t length = std::strcspn(charset, "@");
-    for (const known_set &known : known_sets) {
-        if (spells(charset, length, known.normal)) {
-            return known.charset;
-        }
-    }
-    return bytes_as_they_are;
+    const known_set *end = std::end(known_sets);
+    const known_set *known = std::find_if(std::begin(known_sets), end, [&](const known_set &set) {
+        return spells(charset, length, set.normal);
+    });
+    return known != end ? known->charset : bytes_as_they_are;
 }
 
 locale_charset environment_character_set()
