@@ -128,6 +128,7 @@ def webkit_driver(downloads):
         driver = None
         try:
             driver = WebDriver(command_executor=service.service_url, options=options)
+            driver._is_remote = False  # files to send are on this machine, as WebKitGTK's own class says
             yield driver
         finally:
             if driver is not None:

@@ -136,10 +136,11 @@ def emulate(media="", scheme=""):
                                {"media": media, "features": features})
         return
     driver.execute_script(
-        "var wanted = arguments[0];"
+        "var wanted = arguments[0]; window.emulated = [];"
         "Array.prototype.forEach.call(document.styleSheets, function (sheet) {"
         "  Array.prototype.forEach.call(sheet.cssRules, function (rule) {"
         "    if (rule.media && wanted.indexOf(rule.media.mediaText) >= 0) {"
+        "      window.emulated.push([rule, rule.media.mediaText]);"
         "      rule.media.mediaText = 'all';"
         "    }"
         "  });"
@@ -154,7 +155,9 @@ def end_emulation():
     if BROWSER == "chromium":
         driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "", "features": []})
     else:
-        driver.refresh()  # the page's own stylesheet again
+        driver.execute_script(
+            "window.emulated.forEach(function (change) { change[0].media.mediaText = change[1]; });"
+            "document.documentElement.style.colorScheme = '';")
 
 
 def page_text():
