@@ -8,6 +8,8 @@ A suite takes the browser as `--browser chromium` or `--browser webkit`;
 when that browser, its driver or Selenium is missing it prints one line,
 "skipped: <reason>", and exits with code 77."""
 
+import base64
+import hashlib
 import json
 import os
 import shutil
@@ -163,3 +165,11 @@ def requests_made(driver):
             params = message["params"]
             made.append((params["request"]["url"][:200], params.get("documentURL", "")[:200]))
     return made
+
+
+def with_script_first(page, script):
+    """The page's HTML with a script of the caller's run before all others,
+    let in by its hash as the page's own scripts are."""
+    digest = base64.b64encode(hashlib.sha256(script.encode()).digest()).decode()
+    page = page.replace("<script type=", f"<script>{script}</script>\n<script type=", 1)
+    return page.replace("script-src ", f"script-src 'sha256-{digest}' ", 1)

@@ -6,8 +6,6 @@ it to. A suite runs as
 
 The page comes first; program.py takes the native program's path next."""
 
-import base64
-import hashlib
 import os
 import re
 import shutil
@@ -19,7 +17,7 @@ from pathlib import Path
 
 PAGE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build-web/assign.html"
 
-from browser import browser, browser_argument  # noqa: E402
+from browser import browser, browser_argument, with_script_first  # noqa: E402, F401
 
 BROWSER = browser_argument()
 
@@ -164,22 +162,11 @@ def page_text():
     return alone.read_text(encoding="utf-8")
 
 
-def script_hash(script):
-    return "'sha256-" + base64.b64encode(hashlib.sha256(script.encode()).digest()).decode() + "'"
-
-
 def variant(name, change):
     """A changed copy of the page, beside it, and its address."""
     path = Path(folder, name + ".html")
     path.write_text(change(page_text()), encoding="utf-8")
     return path.as_uri()
-
-
-def with_script_first(page, script):
-    """The page with a script of its own run before all others, let in by
-    its hash as the page's are."""
-    page = page.replace("<script type=", f"<script>{script}</script>\n<script type=", 1)
-    return page.replace("script-src ", f"script-src {script_hash(script)} ", 1)
 
 
 def main():

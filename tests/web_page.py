@@ -276,6 +276,14 @@ class Failure(unittest.TestCase):
                 wait_for(lambda: shown("for"))
                 self.assertEqual(text_of("report").encode("utf-8"), program_report("Tulsov"))
 
+    def test_a_browser_that_cannot_decode_base64_to_bytes_itself(self):
+        field = open_page(variant("older", lambda text: with_script_first(
+            text, "delete Uint8Array.fromBase64;")))
+        type_word(field, "Tulsov")
+        field.send_keys(Keys.ENTER)
+        wait_for(lambda: shown("for"))
+        self.assertEqual(text_of("report").encode("utf-8"), program_report("Tulsov"))
+
     def test_a_script_not_hashed_does_not_run(self):
         open_page(variant("foreign", lambda text: text.replace(
             "<script type=", "<script>document.title = 'foreign';</script>\n<script type=", 1)))

@@ -232,8 +232,14 @@
     }
   }
 
+  // The module's bytes from their base64 text: at once where the browser
+  // decodes base64 to bytes itself, through a binary string elsewhere.
   function wasmBinary() {
-    var text = atob(byId("wasm").textContent);
+    var base64 = byId("wasm").textContent;
+    if (Uint8Array.fromBase64) {
+      return Uint8Array.fromBase64(base64);
+    }
+    var text = atob(base64);
     var bytes = new Uint8Array(text.length);
     for (var i = 0; i < text.length; ++i) {
       bytes[i] = text.charCodeAt(i);
