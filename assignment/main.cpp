@@ -5,22 +5,43 @@
 #include "assignment/surname.hpp"
 #include "console/console.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+
+namespace {
+
+// Puts what has been written on its way, and says on standard error, once,
+// when standard output cannot take it: a teacher's `> problems.txt` on a full
+// disk must not end as a cut list with no word of it. Right after the flush
+// errno still holds the system's reason. Returns whether output has failed.
+bool flush_output(bool failed_before)
+{
+    if (failed_before) {
+        return true;
+    }
+    if (std::cout.flush()) {
+        return false;
+    }
+    (void)std::fprintf(stderr, "assign: write error: %s\n", std::strerror(errno));
+    return true;
+}
+
+} // namespace
 
 int main()
 {
-    // Standard output is fully buffered, even on a terminal; the tie to
-    // standard input and the flush before the key wait put everything on the
-    // screen in one write before each wait. (The C library's buffer serves
-    // the streams: giving them buffers of their own would cost the start-up
-    // six allocations that are never used.) Should it fail, the C library's
-    // own buffering stays, which only writes more often.
+    // Standard output is fully buffered, even on a terminal, so that each
+    // flush puts everything on the screen in one write. Should it fail, the
+    // C library's own buffering stays, which only writes more often.
     (void)std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
     use_console_streams();
 
     write_console_text(prompt_text);
     write_console_text(example_text);
+    // Both lines on the screen while the user types.
+    bool failed = flush_output(false);
 
     char surname[surname_size];
     read_surname(std::cin, surname);
@@ -29,6 +50,7 @@ int main()
     // " Нажми любую клавишу!\n"
     write_console_text(
         " \xCD\xE0\xE6\xEC\xE8 \xEB\xFE\xE1\xF3\xFE \xEA\xEB\xE0\xE2\xE8\xF8\xF3!\n");
-    std::cout.flush();
+    // Everything on the screen before the wait.
+    (void)flush_output(failed);
     return read_console_key();
 }

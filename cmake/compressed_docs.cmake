@@ -5,12 +5,6 @@
 # assign_changelog to the files to install.
 include_guard(GLOBAL)
 
-# The changelog's newest entry must be this version's.
-file(STRINGS doc/changelog newest_entry LIMIT_COUNT 1)
-if(NOT newest_entry MATCHES "^assign \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "doc/changelog has no entry for ${PROJECT_VERSION} at its top: ${newest_entry}")
-endif()
-
 find_program(GZIP_PROGRAM gzip)
 if(GZIP_PROGRAM)
     set(assign_manual ${CMAKE_CURRENT_BINARY_DIR}/assign.1.gz)

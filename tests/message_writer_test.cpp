@@ -11,6 +11,11 @@ struct translation {
     const char *output;
 };
 
+void PrintTo(const translation &t, std::ostream *os)
+{
+    *os << testing::PrintToString(t.input) << " -> " << testing::PrintToString(t.output);
+}
+
 class MessageWriter : public testing::TestWithParam<translation> {};
 
 TEST_P(MessageWriter, TranslatesLettersToCodePage866)

@@ -1,7 +1,9 @@
 """The whole program through pipes, with no controlling terminal: the exact
 output, the exit status, and which word is taken."""
 
+import contextlib
 import os
+import signal
 import subprocess
 import tempfile
 import unittest
@@ -165,20 +167,33 @@ class SameProblemsOnEveryConsole(unittest.TestCase):
 
 
 class BrokenStreams(unittest.TestCase):
-    """Failed reads and writes are not reported; the run goes on to the key
-    read all the same."""
+    """A write that fails is told on standard error, once, with the system's
+    reason; a read that fails is not. Either way the run goes on to the key
+    read."""
 
     def run_with(self, locale=C_LOCALE, **streams):
         done = run_without_terminal(locale=locale, **streams)
-        self.assertEqual(done.stderr, b"")
-        return done.returncode
+        return done.returncode, done.stderr
 
     def test_output_that_cannot_be_written(self):
+        def closed_pipe():
+            reader, writer = os.pipe()
+            os.close(reader)
+            os.dup2(writer, 1)
+            signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+
+        outputs = (("full disk", {"stdout": "/dev/full"}, "No space left on device"),
+                   ("closed pipe", {"preexec_fn": closed_pipe}, "Broken pipe"),
+                   ("closed descriptor", {"preexec_fn": lambda: os.close(1)},
+                    "Bad file descriptor"))
         for locale in (C_LOCALE, UTF8_LOCALE):
-            with self.subTest(locale=locale), open("/dev/full", "wb") as full:
-                self.assertEqual(self.run_with(locale, input=b"abc\n", stdout=full), 255)
-                closed = self.run_with(locale, input=b"abc\n", preexec_fn=lambda: os.close(1))
-                self.assertEqual(closed, 255)
+            for name, streams, reason in outputs:
+                with self.subTest(locale=locale, output=name), contextlib.ExitStack() as files:
+                    if "stdout" in streams:
+                        streams = {"stdout": files.enter_context(open(streams["stdout"], "wb"))}
+                    status, errors = self.run_with(locale, input=b"abc\n", **streams)
+                    self.assertEqual(status, 255)
+                    self.assertEqual(errors, f"assign: write error: {reason}\n".encode())
 
     def test_input_that_cannot_be_read(self):
         directory = os.open(os.path.dirname(BINARY), os.O_RDONLY | os.O_DIRECTORY)
@@ -189,7 +204,7 @@ class BrokenStreams(unittest.TestCase):
         self.assertEqual(out.stdout, HEAD + report("0,1,...,9", "0,1,...,9", "0,1,...,4") + TAIL)
         self.assertEqual(out.returncode, 255)
         closed = self.run_with(stdout=subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
-        self.assertEqual(closed, 255)
+        self.assertEqual(closed, (255, b""))
 
 
 if __name__ == "__main__":

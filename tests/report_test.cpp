@@ -33,13 +33,17 @@ struct fold_case {
     std::int32_t first;
 };
 
+void PrintTo(const fold_case &c, std::ostream *os)
+{
+    *os << "sum " << c.sum << " modulus " << c.modulus << " threshold " << c.threshold;
+}
+
 class FirstProblemNumber : public testing::TestWithParam<fold_case> {};
 
 TEST_P(FirstProblemNumber, FoldsRemaindersAboveTheThreshold)
 {
     const fold_case &c = GetParam();
-    EXPECT_EQ(first_problem_number(c.sum, c.modulus, c.threshold), c.first)
-        << "sum " << c.sum << " modulus " << c.modulus;
+    EXPECT_EQ(first_problem_number(c.sum, c.modulus, c.threshold), c.first);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,6 +75,11 @@ std::string expected_report(const report_case &c)
            u8" из 4-го раздела 5 задач с номерами: " + c.section_4 + ".\n\n";
 }
 
+void PrintTo(const report_case &c, std::ostream *os)
+{
+    *os << "word " << testing::PrintToString(c.word);
+}
+
 class AssignmentReport : public testing::TestWithParam<report_case> {};
 
 TEST_P(AssignmentReport, WritesTheThreeSections)
@@ -90,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                     report_case{"v", "31,32,...,40", "118,119,...,127", "17,18,...,21"},
                     report_case{"w", "32,33,...,41", "1,2,...,10", "18,19,...,22"},
                     report_case{"b", "11,12,...,20", "98,99,...,107", "1,2,...,5"},
-                    // Cyrillic typed against the prompt ("Иванов" in Windows-1251,
-                    // all bytes above 0x7F) still gives positive numbers.
+                    // Bytes above 0x7F count as positive codes: "Иванов" as a
+                    // Windows-1251 file gives it, read under a locale that is not UTF-8.
                     report_case{"\xC8\xE2\xE0\xED\xEE\xE2", "46,47,...,55", "81,82,...,90",
                                 "38,39,...,42"}));
 

@@ -8,9 +8,8 @@
 // A stream buffer that passes what is written to it on to `next`, each byte
 // as the UTF-8 form of its code page 866 character; ASCII passes unchanged.
 // It gathers the bytes and hands them on in one piece when its room is full
-// or at a flush, which flushes `next` too. (A stream buffer is the one type
-// of our own: iostreams take a new way out only as a class derived from
-// std::streambuf.)
+// or at a flush, which flushes `next` too. (iostreams take a new way out
+// only as a class derived from std::streambuf.)
 struct utf8_output_buffer : std::streambuf {
     explicit utf8_output_buffer(std::streambuf *next_buffer);
 
