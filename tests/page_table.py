@@ -36,6 +36,7 @@ LIST = [
     ("smirnov", "smirnov", [CAPITAL]),
     ("=Petrov", "=Petrov", [CAPITAL]),
     ("  Tulsov", "Tulsov", [TWICE]),
+    ("B" * 60 + ";longer than the program reads", "B" * 51, []),
     ("Ёлкина", "Ёлкина", [LATIN]),  # the last line, without a line end in the files
 ]
 
