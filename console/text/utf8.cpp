@@ -66,18 +66,3 @@ utf8_character decode_utf8(const unsigned char *bytes, std::size_t length)
     }
     return {utf8_status::well_formed, whole, code_point};
 }
-
-char *put_utf8(char32_t character, char *out)
-{
-    if (character < 0x80) {
-        *out++ = static_cast<char>(character);
-    } else if (character < 0x800) {
-        *out++ = static_cast<char>(0xC0 | character >> 6);
-        *out++ = static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xE0 | character >> 12);
-        *out++ = static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (character & 0x3F));
-    }
-    return out;
-}
