@@ -24,7 +24,7 @@ bool flush_output(bool failed_before)
     if (std::cout.flush()) {
         return false;
     }
-    std::fprintf(stderr, "assign: write error: %s\n", std::strerror(errno));
+    (void)std::fprintf(stderr, "assign: write error: %s\n", std::strerror(errno));
     return true;
 }
 

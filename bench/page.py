@@ -1,28 +1,37 @@
-"""The page's figures: its size, and the time from opening it to its first
-report in headless Chromium, the median of several loads. Each load is
-opened from disk in the same browser; as soon as the page's document is
-read, "abc" is put in the field and the form sent, as by a student who
-presses Enter at once, and the time is taken when the report is in the page
-(performance.now(), counted from the start of the navigation).
+"""The page's figures, in headless Chromium and in WebKitGTK: its size, the
+time from opening it to its first report, and the time to a teacher's table
+of 1,000 lines, each the median of several runs.
 
-    /usr/bin/python3 bench/page.py build-web/assign.html
+The first report: each load is opened from disk in the same browser; as
+soon as the page's document is read, "abc" is put in the field and the form
+sent, as by a student who presses Enter at once, and the time is taken when
+the report is in the page (performance.now(), counted from the start of the
+navigation). The script that does it runs first in a copy of the page, let
+in by its hash, so that both browsers are timed alike.
 
-Needs Debian's chromium, chromium-driver and python3-selenium."""
+The table: a list of 1,000 surnames with initials is put into the
+teacher's text area at once, as a paste; the time is from the paste to the
+table laid out.
+
+    /usr/bin/python3 bench/page.py build-web/assign.html [chromium|webkit ...]
+
+Needs what tests/web_page.py needs."""
 
 import os
 import statistics
 import sys
+import tempfile
 from pathlib import Path
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-from browser import chromium  # noqa: E402
+from browser import NEEDS, browser, with_script_first  # noqa: E402
 
 LOADS = 25
+TABLES = 15
 
-# Run in each new document before its own scripts.
 ASK_AT_ONCE = """
 document.addEventListener("DOMContentLoaded", function () {
   var report = document.getElementById("report");
@@ -37,6 +46,21 @@ document.addEventListener("DOMContentLoaded", function () {
 });
 """
 
+TABLE_OF = """
+var list = document.getElementById("list");
+list.value = "";
+list.dispatchEvent(new Event("input"));
+var start = performance.now();
+list.value = arguments[0];
+list.dispatchEvent(new Event("input"));
+document.getElementById("table").getBoundingClientRect();
+var rows = document.querySelectorAll("#rows tr").length;
+return [performance.now() - start, rows];
+"""
+
+GROUP = "\r\n".join(f"{chr(ord('A') + i % 26)}{'ovaeinskij'[:3 + i % 7]}{i} {chr(65 + i % 20)}.{chr(66 + i % 17)}."
+                    for i in range(1000)) + "\r\n"
+
 
 def first_report_ms(driver, url):
     driver.get(url)
@@ -44,20 +68,51 @@ def first_report_ms(driver, url):
         lambda d: d.execute_script("return window.firstReport"))
 
 
-def main(page):
+def table_ms(driver):
+    time, rows = driver.execute_script(TABLE_OF, GROUP)
+    assert rows == 1000, rows
+    return time
+
+
+def spread(times):
+    return f"median of {len(times)} ({min(times):.1f} to {max(times):.1f})"
+
+
+def measure(name, page, folder):
+    timed = Path(folder, "timed.html")
+    timed.write_text(with_script_first(page.read_text(encoding="utf-8"), ASK_AT_ONCE),
+                     encoding="utf-8")
+    with browser(name) as driver:
+        first = first_report_ms(driver, timed.as_uri())
+        loads = [first_report_ms(driver, timed.as_uri()) for _ in range(LOADS)]
+        driver.get(page.as_uri())
+        WebDriverWait(driver, 10).until(lambda d: d.execute_script(
+            "return document.getElementById('rows') !== null"))
+        first_table = table_ms(driver)
+        tables = [table_ms(driver) for _ in range(TABLES)]
+    print(f"{name + ': opening to first report (ms)':44} {statistics.median(loads):>8.1f}   "
+          f"{spread(loads)}")
+    print(f"{name + ': the same, first load (ms)':44} {first:>8.1f}")
+    print(f"{name + ': a 1,000-line table (ms)':44} {statistics.median(tables):>8.1f}   "
+          f"{spread(tables)}; no more than the first report")
+    print(f"{name + ': the same, first table (ms)':44} {first_table:>8.1f}")
+
+
+def main(page, names):
     page = Path(page).resolve()
-    with chromium() as driver:
-        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": ASK_AT_ONCE})
-        first = first_report_ms(driver, page.as_uri())
-        times = [first_report_ms(driver, page.as_uri()) for _ in range(LOADS)]
     size = page.stat().st_size
-    print(f"{'figure':34} {'value':>10}   target")
-    print(f"{'page size (bytes)':34} {size:>10}   at most 300 KB")
-    print(f"{'page size (KiB)':34} {size / 1024:>10.1f}")
-    print(f"{'opening to first report (ms)':34} {statistics.median(times):>10.1f}   under 200, "
-          f"median of {LOADS} loads ({min(times):.1f} to {max(times):.1f})")
-    print(f"{'the same, first load (ms)':34} {first:>10.1f}")
+    print(f"{'figure':44} {'value':>8}   goal")
+    print(f"{'page size (bytes)':44} {size:>8}   at most 250 KB (256,000 bytes)")
+    print(f"{'page size (KiB)':44} {size / 1024:>8.1f}")
+    with tempfile.TemporaryDirectory(prefix="assign-bench-") as folder:
+        for name in names:
+            missing = [path for path in NEEDS[name] if not os.access(path, os.X_OK)]
+            if missing:
+                print(f"{name}: left out, {missing[0]} is not installed")
+                continue
+            measure(name, page, folder)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "build-web/assign.html")
+    main(sys.argv[1] if len(sys.argv) > 1 else "build-web/assign.html",
+         sys.argv[2:] or ["chromium", "webkit"])

@@ -1,10 +1,15 @@
-# Cross-building the Windows program with Debian's mingw-w64 (package
-# g++-mingw-w64-x86-64):
+# Cross-building the Windows program with Debian's mingw-w64: the 64-bit exe
+# (package g++-mingw-w64-x86-64) with this file,
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTING=OFF
+# and the 32-bit one (package g++-mingw-w64-i686) with mingw-w64-i686.cmake,
+# which names its processor and reads this one.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
+if(NOT DEFINED assign_mingw_processor)
+    set(assign_mingw_processor x86_64)
+endif()
+set(CMAKE_SYSTEM_PROCESSOR ${assign_mingw_processor})
 
-set(mingw_triple x86_64-w64-mingw32)
+set(mingw_triple ${assign_mingw_processor}-w64-mingw32)
 set(CMAKE_C_COMPILER ${mingw_triple}-gcc)
 set(CMAKE_CXX_COMPILER ${mingw_triple}-g++)
 set(CMAKE_RC_COMPILER ${mingw_triple}-windres)

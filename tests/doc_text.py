@@ -1,7 +1,8 @@
-"""The project's documents as the tests read them: the sections and fenced
-blocks of the READMEs, the text of the manual pages, the keys and exit codes
-that each document names, and the teachers' recipes with the class list
-they read and the output they show."""
+"""The project's documents as the tests read them: the sections, fenced
+blocks and links of the Markdown documents, the text of the manual pages,
+the keys and exit codes that the manual pages and the Windows note name, the
+example surnames with the problems they say each gets, and the teachers'
+recipes with the class list they read and the output they show."""
 
 import os
 import re
@@ -11,9 +12,11 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 READMES = ("README.md", "README.ru.md")
 MANUALS = ("doc/assign.1", "doc/ru/assign.1")
 WINDOWS_NOTE = "doc/ru/README.ru.txt"
+MARKDOWN = READMES + ("HACKING.md", "doc/packaging.md", "doc/windows.md", "web/README.md",
+                      "bench/README.md")
 
-EXIT_TITLES = ("Exit status", "Коды завершения", "EXIT STATUS", "КОД ЗАВЕРШЕНИЯ")
-TEACHER_TITLES = ("For teachers", "Учителю")
+EXIT_TITLES = ("EXIT STATUS", "КОД ЗАВЕРШЕНИЯ")
+TEACHER_TITLES = ("For teachers", "Преподавателю")
 
 
 def read(name):
@@ -50,10 +53,13 @@ def fenced_blocks(lines):
     return blocks
 
 
-def markdown_exit_rows(text):
-    """The rows of the exit status table, its head left out."""
-    rows = [line for line in markdown_section(text, EXIT_TITLES) if line.startswith("|")]
-    return [row.replace("`", "") for row in rows[2:]]
+LINK = re.compile(r"\]\(([^)#]+)\)")
+
+
+def markdown_links(text):
+    """The targets of the links that lead to another file of the tree, not
+    to a web address."""
+    return [target for target in LINK.findall(text) if "://" not in target]
 
 
 # --- Manual pages -------------------------------------------------------------
@@ -178,11 +184,25 @@ def key_codes(tokens):
 
 def document_exit_tokens(name):
     text = read(name)
-    if name in READMES:
-        return exit_tokens(" ".join(markdown_exit_rows(text)))
     if name in MANUALS:
         return exit_tokens(manual_exit_text(text))
     return exit_tokens(" ".join(note_section(text, "Коды завершения")))
+
+
+# --- Example surnames -------------------------------------------------------------
+
+# A surname set in code (a README's backticks, a manual page's bold) and,
+# a few words on, the first and the last problem of section 1 that it gets:
+# "`Tulsov` gets 44-53", "у `tulsov` — 76–85".
+EXAMPLE_RANGE = re.compile(r"`([^`\s]+)`[^`\d]{0,20}?(\d+)[-–](\d+)")
+
+
+def example_ranges(name):
+    """(surname, first, last) for each example of a document."""
+    text = read(name)
+    if name in MANUALS:
+        text = roff_unescape(text.replace(r"\fB", "`").replace(r"\fR", "`"))
+    return [(word, int(first), int(last)) for word, first, last in EXAMPLE_RANGE.findall(text)]
 
 
 # --- The teachers' recipes -------------------------------------------------------

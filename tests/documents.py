@@ -1,10 +1,13 @@
 """The documents against the program and against each other: the two
-READMEs and the two manual pages give the same exit codes for the same keys,
-and the program gives them; what they show of the program's screen is what
-it prints, byte for byte; the teachers' recipes run as written, at a
-terminal, without waiting for a key, and print what the documents show."""
+manual pages and the Windows note give the same exit codes for the same
+keys, and the program gives them; what they show of the program's screen is
+what it prints, byte for byte; the problems they name for an example surname
+are its problems; the teachers' recipes run as written, at a terminal,
+without waiting for a key, and print what the documents show; the READMEs
+keep CI's two commands and stay short; every link leads to a file."""
 
 import os
+import re
 import select
 import shutil
 import signal
@@ -31,6 +34,9 @@ KEY_BYTES = {
 }
 
 FOUR_DOCUMENTS = doc_text.READMES + doc_text.MANUALS
+QUICK_START = ("cmake -S . -B build && cmake --build build && ./build/assign",
+               "cmake -S . -B build && cmake --build build && ctest --test-dir build --output-on-failure")
+README_LIMIT = 6 * 1024
 
 
 def printed(word):
@@ -39,18 +45,23 @@ def printed(word):
     return out.decode()
 
 
+def section_1(word):
+    """The first and the last problem of section 1 for a word."""
+    numbers = re.search(r"из 1-го раздела 10 задач с номерами: (\d+),\d+,\.\.\.,(\d+);",
+                        printed(word))
+    return int(numbers[1]), int(numbers[2])
+
+
 class ExitCodes(unittest.TestCase):
     def test_the_documents_give_the_same_codes_for_the_same_keys(self):
-        reference = doc_text.document_exit_tokens("README.md")
-        for name in FOUR_DOCUMENTS[1:]:
-            with self.subTest(name):
-                self.assertEqual(doc_text.document_exit_tokens(name), reference)
+        english, russian = map(doc_text.document_exit_tokens, doc_text.MANUALS)
+        self.assertEqual(russian, english)
         # The Windows note names no POSIX status, but the same keys and codes.
         self.assertEqual(doc_text.key_codes(doc_text.document_exit_tokens(doc_text.WINDOWS_NOTE)),
-                         doc_text.key_codes(reference))
+                         doc_text.key_codes(english))
 
     def test_the_program_gives_the_documented_codes(self):
-        documented = doc_text.key_codes(doc_text.document_exit_tokens("README.md"))
+        documented = doc_text.key_codes(doc_text.document_exit_tokens(doc_text.MANUALS[0]))
         self.assertEqual(set(documented), set(KEY_BYTES))
         for key, code in documented.items():
             with self.subTest(key):
@@ -87,12 +98,51 @@ class ProgramTexts(unittest.TestCase):
                 description = doc_text.roff_section(doc_text.read(name), ("DESCRIPTION", "ОПИСАНИЕ"))
                 self.assertEqual(doc_text.nofill_blocks(description), [report])
 
+    def test_example_surnames_get_the_problems_the_documents_name(self):
+        # The letter case and problem 0, which change what a student solves.
+        for name in FOUR_DOCUMENTS:
+            examples = doc_text.example_ranges(name)
+            self.assertGreaterEqual({word for word, _, _ in examples},
+                                    {"Tulsov", "tulsov", "TULSOV", "Gusev"}, name)
+            for word, first, last in examples:
+                with self.subTest(name, word=word):
+                    self.assertEqual(section_1(word), (first, last))
+
+    def test_the_readmes_count_as_many_characters_as_the_program(self):
+        # A word one longer than the count gets the problems of its start,
+        # and the last character counted changes them.
+        for name in doc_text.READMES:
+            with self.subTest(name):
+                count = int(re.search(r"(\d+) (?:characters|символ)", doc_text.read(name))[1])
+                self.assertEqual(section_1("a" * count + "b"), section_1("a" * count))
+                self.assertNotEqual(section_1("a" * (count - 1) + "b"), section_1("a" * count))
+
+
+class Readmes(unittest.TestCase):
+    def test_ci_commands_come_first_and_the_readmes_stay_short(self):
+        for name in doc_text.READMES:
+            with self.subTest(name):
+                text = doc_text.read(name)
+                blocks = doc_text.fenced_blocks(text.split("\n"))
+                self.assertEqual(blocks[1], ("", "".join(line + "\n" for line in QUICK_START)))
+                self.assertLess(len(text.encode()), README_LIMIT)
+
+    def test_links_lead_to_files_of_the_tree(self):
+        for name in doc_text.MARKDOWN:
+            folder = os.path.dirname(os.path.join(doc_text.SOURCE, name))
+            for target in doc_text.markdown_links(doc_text.read(name)):
+                with self.subTest(name, link=target):
+                    self.assertTrue(os.path.exists(os.path.join(folder, target)))
+
 
 def run_at_terminal(script, folder, timeout=10):
     """Runs a shell script in a new session whose controlling terminal is a
     new pseudo-terminal, as a teacher's shell runs at a terminal, with the
-    program on PATH; returns what it printed, or None if it had not ended
-    within the bound (it waited for a key)."""
+    program on PATH and at ./build/assign, as after the quick start; returns
+    what it printed, or None if it had not ended within the bound (it waited
+    for a key)."""
+    os.mkdir(os.path.join(folder, "build"))
+    os.symlink(BINARY, os.path.join(folder, "build", "assign"))
     master, slave = os.openpty()
     env = program.environment(UTF8_LOCALE)
     env["PATH"] = os.path.dirname(BINARY) + os.pathsep + env.get("PATH", "")
@@ -162,7 +212,7 @@ class TeacherRecipes(unittest.TestCase):
             next(recipe for recipe in doc_text.readme_recipes(name) if recipe.shell == "cmd")
             for name in doc_text.READMES)
         self.assertEqual(english, russian)
-        note = doc_text.note_section(doc_text.read(doc_text.WINDOWS_NOTE), "Учителю")
+        note = doc_text.note_section(doc_text.read(doc_text.WINDOWS_NOTE), "Преподавателю")
         commands = russian.commands.split("\n")[:-1]
         self.assertEqual(doc_text.indented_block(note, commands[0]), commands)
         rows = russian.output.split("\n")[:-1]

@@ -38,7 +38,8 @@ class Locale(unittest.TestCase):
             ("C locale", {"LC_ALL": "C"}, self.WHOLE_RUN),
             ("POSIX locale", {"LANG": "POSIX"}, self.WHOLE_RUN),
             ("no locale at all", {}, self.WHOLE_RUN),
-            ("another character set", {"LANG": "ru_RU.KOI8-R"}, self.WHOLE_RUN),
+            ("code page 866 itself", {"LANG": "ru_RU.CP866"}, self.WHOLE_RUN),
+            ("a character set it does not know", {"LANG": "uk_UA.KOI8-U"}, self.WHOLE_RUN),
             ("LC_ALL over a UTF-8 LANG", {"LC_ALL": "C", "LANG": "ru_RU.UTF-8"}, self.WHOLE_RUN),
             ("C.UTF-8", {"LC_ALL": "C.UTF-8"}, in_utf8(self.WHOLE_RUN)),
             ("a locale that is not installed", {"LANG": "xx_YY.utf8"}, in_utf8(self.WHOLE_RUN)),
@@ -150,7 +151,7 @@ class SameProblemsOnEveryConsole(unittest.TestCase):
 
     def test_other_locales_count_the_bytes_as_they_are(self):
         utf8 = "Иванов".encode()
-        for locale in (C_LOCALE, {"LANG": "ru_RU.KOI8-R"}, {"LC_CTYPE": "C", "LANG": "C.UTF-8"}):
+        for locale in (C_LOCALE, {"LANG": "uk_UA.KOI8-U"}, {"LC_CTYPE": "C", "LANG": "C.UTF-8"}):
             with self.subTest(locale=locale):
                 out, _ = run_piped(utf8 + b"\n", locale=locale)
                 self.assertEqual(out, HEAD + expected_report(utf8) + TAIL)

@@ -1,131 +1,121 @@
-"""The page in a real browser, headless Chromium driven by Selenium: for
-each word its report is the console program's output for that word under a
-UTF-8 locale, byte for byte; the prompt and the example are the program's;
-the page works by keyboard alone and on a phone's screen; it stands alone
-and makes no request, from disk or from a web server.
+"""The student's view of the page in a real browser, headless Chromium or
+WebKitGTK: for each word its report is the console program's output for
+that word under a UTF-8 locale, byte for byte, named for the word counted,
+with hints where the word falls into a trap; no stale report and no
+assignment for an empty field; a paste of any length; the prompt and the
+example the program's from the start; advice where WebAssembly cannot run;
+by keyboard alone and on a phone's screen; it stands alone and makes no
+request, from disk or from a web server.
 
-    /usr/bin/python3 tests/web_page.py build-web/assign.html build/assign
+    /usr/bin/python3 tests/web_page.py build-web/assign.html build/assign --browser chromium
 
-Needs Debian's chromium, chromium-driver and python3-selenium."""
+Needs Debian's python3-selenium and chromium with chromium-driver, or
+webkit2gtk-driver with xvfb."""
 
-import os
-import shutil
-import sys
-import tempfile
 import threading
 import unittest
-from contextlib import ExitStack, contextmanager
+from contextlib import contextmanager
+from html.parser import HTMLParser
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
-from pathlib import Path
 
-# The page comes first; program.py takes the native program's path next.
-PAGE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build-web/assign.html"
+import page_common as page
+from page_common import (BROWSER, URL, WAIT, By, Keys, ask, open_page, program_report,
+                         run_piped, set_value, setUpModule, shown, text_of, type_word,
+                         UTF8_LOCALE, variant, wait_for, with_script_first)
+from browser import requests_made
 
-from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
-
-from browser import chromium, requests_made  # noqa: E402
-from program import HEAD, TAIL, UTF8_LOCALE, in_utf8, run_piped  # noqa: E402
-
-WAIT = 10  # seconds for anything the page is to show
-
-# Every test opens a copy of the page alone in an empty folder, so that it
-# could not work if it needed any other file.
-folder = tempfile.mkdtemp(prefix="assign-page-")
-alone = Path(folder, "assign.html")
-URL = alone.as_uri()
-driver = None
+assert setUpModule  # run by unittest
 
 
-def setUpModule():
-    global driver
-    shutil.copyfile(PAGE, alone)
-    stack = ExitStack()
-    unittest.addModuleCleanup(stack.close)
-    unittest.addModuleCleanup(shutil.rmtree, folder, ignore_errors=True)
-    driver = stack.enter_context(chromium())
-
-
-def program_report(word):
-    """The console program's report for a typed word, under a UTF-8 locale:
-    its whole output less the prompt before and the closing line after."""
-    out, _ = run_piped(word.encode("utf-8") + b"\n", locale=UTF8_LOCALE)
-    head, tail = in_utf8(HEAD), in_utf8(TAIL)
-    assert out.startswith(head) and out.endswith(tail), out
-    return out[len(head):-len(tail)]
-
-
-def open_page(url=URL):
-    requests_made(driver)  # only what happens from here on counts
-    driver.get(url)
-    return driver.find_element(By.ID, "surname")
-
-
-def text_of(element_id):
-    return driver.execute_script(
-        "return document.getElementById(arguments[0]).textContent", element_id)
-
-
-def type_word(field, word):
-    field.clear()
-    if all(ord(c) <= 0xFFFF for c in word):
-        field.send_keys(word)
-    else:
-        # chromedriver types only characters of the Basic Multilingual Plane.
-        driver.execute_script("arguments[0].value = arguments[1]", field, word)
-    assert field.get_property("value") == word
-
-
-def report_after(press):
-    """The report that `press` brings up, as UTF-8, once it has changed."""
-    before = text_of("report")
-    press()
-    WebDriverWait(driver, WAIT).until(lambda _: text_of("report") != before)
-    return text_of("report").encode("utf-8")
-
-
-def ask(word):
-    """Types the word into a freshly opened page and presses Enter."""
-    field = open_page()
-    type_word(field, word)
-    return report_after(lambda: field.send_keys(Keys.ENTER))
+def hints_shown():
+    return [name for name in ("latin", "capital") if shown("hint-" + name)]
 
 
 class Reports(unittest.TestCase):
+    # The word typed, the word the program counts (its first, cut to 51
+    # characters, each character code page 866 lacks a question mark), and
+    # the hints the page gives.
     WORDS = [
-        ("ASCII", "abc"),
-        ("a surname with initials", "Tulsov A.A."),
-        ("Cyrillic", "Иванов"),
-        ("Ё and a no-break space", "Ёлкин\u00a0И.И."),
-        ("characters code page 866 lacks", "Müller€"),
-        ("a character beyond the Basic Multilingual Plane", "Ли😀"),
-        ("longer than 51 characters", "a" * 51 + "bcd"),
-        ("longer than 51 Cyrillic letters", "Ж" * 51 + "абв"),
-        ("spaces before the word", "   abc"),
-        ("only spaces", "   "),
-        ("nothing at all", ""),
+        ("ASCII", "Abc", "Abc", []),
+        ("a surname with initials", "Tulsov A.A.", "Tulsov", []),
+        ("lower case", "tulsov a.a.", "tulsov", ["capital"]),
+        ("Cyrillic", "Иванов", "Иванов", ["latin"]),
+        ("Cyrillic in lower case", "иванов", "иванов", ["latin", "capital"]),
+        ("Ё and a no-break space", "Ёлкин\u00a0И.И.", "Ёлкин\u00a0И.И.", ["latin"]),
+        ("characters code page 866 lacks", "Müller€", "M?ller?", ["latin"]),
+        ("a character beyond the Basic Multilingual Plane", "Ли😀", "Ли?", ["latin"]),
+        ("longer than 51 characters", "A" * 51 + "bcd", "A" * 51, []),
+        ("longer than 51 Cyrillic letters", "Ж" * 51 + "абв", "Ж" * 51, ["latin"]),
+        ("spaces before the word", "   Abc", "Abc", []),
+        ("a digit first", "1abc", "1abc", ["capital"]),
     ]
 
-    def test_each_word_gets_the_programs_report(self):
-        for name, word in self.WORDS:
+    def test_each_word_gets_the_programs_report_for_the_word_counted(self):
+        for name, typed, counted, hints in self.WORDS:
             with self.subTest(name):
-                self.assertEqual(ask(word), program_report(word))
+                self.assertEqual(ask(typed), program_report(typed))
+                self.assertEqual(text_of("word"), counted)
+                self.assertEqual(hints_shown(), hints)
+                self.assertFalse(shown("ask"))
 
-    def test_a_second_word_gets_its_own_report(self):
-        first = ask("abc")
-        field = driver.find_element(By.ID, "surname")
+    def test_an_empty_field_asks_for_the_surname(self):
+        for name, typed in [("nothing at all", ""), ("only spaces", "   "),
+                            ("tabs and spaces", " \t ")]:
+            with self.subTest(name):
+                self.assertEqual(ask(typed), b"")
+                self.assertTrue(shown("ask"))
+                self.assertFalse(shown("for"))
+                self.assertEqual(hints_shown(), [])
+
+    def test_a_paste_of_100000_characters(self):
+        for name, letter in [("Latin", "A"), ("Cyrillic", "Ж")]:
+            with self.subTest(name):
+                typed = letter * 100_000
+                self.assertEqual(ask(typed), program_report(typed))
+                self.assertEqual(text_of("word"), letter * 51)
+
+    def test_a_second_word_never_shows_the_first_report(self):
+        first = ask("Abc")
+        field = driver().find_element(By.ID, "surname")
+        field.send_keys(Keys.BACKSPACE)
+        # Changed, and not yet sent: no report, and no word it would be for.
+        self.assertEqual(text_of("report"), "")
+        self.assertFalse(shown("for"))
         type_word(field, "Иванов")
-        second = report_after(lambda: field.send_keys(Keys.ENTER))
+        self.assertEqual(text_of("report"), "")
+        field.send_keys(Keys.ENTER)
+        wait_for(lambda: shown("for"))
+        second = text_of("report").encode("utf-8")
         self.assertNotEqual(first, second)
         self.assertEqual(second, program_report("Иванов"))
+        self.assertEqual(text_of("word"), "Иванов")
+
+    def test_a_report_asked_for_again_is_not_announced_again(self):
+        field = open_page()
+        type_word(field, "Tulsov")
+        field.send_keys(Keys.ENTER)
+        wait_for(lambda: shown("for"))
+        driver().execute_script(
+            "window.changes = 0; new MutationObserver(function (list) {"
+            "  window.changes += list.length; }).observe(document.getElementById('result'),"
+            "  {childList: true, subtree: true, characterData: true, attributes: true});")
+        field.send_keys(Keys.ENTER)
+        driver().find_element(By.TAG_NAME, "button").click()
+        self.assertEqual(driver().execute_script("return window.changes"), 0)
+        # The report and what goes with it are in one live region.
+        result = driver().find_element(By.ID, "result")
+        self.assertEqual(result.aria_role, "status")
+        for part in ("for", "hints", "report"):
+            self.assertTrue(driver().execute_script(
+                "return arguments[0].contains(document.getElementById(arguments[1]))",
+                result, part))
 
     def test_every_way_of_asking_by_keyboard_or_button(self):
         def active():
-            return driver.switch_to.active_element
+            return driver().switch_to.active_element
 
         ways = [
-            ("the button clicked", lambda: driver.find_element(By.TAG_NAME, "button").click()),
+            ("the button clicked", lambda: driver().find_element(By.TAG_NAME, "button").click()),
             ("Tab to the button, then Space",
              lambda: (active().send_keys(Keys.TAB), active().send_keys(Keys.SPACE))),
             ("Tab to the button, then Enter",
@@ -137,41 +127,167 @@ class Reports(unittest.TestCase):
                 # The field has the focus from the start: no pointer needed.
                 self.assertEqual(active(), field)
                 type_word(field, "Tulsov")
-                self.assertEqual(report_after(press), program_report("Tulsov"))
+                press()
+                wait_for(lambda: shown("for"))
+                self.assertEqual(text_of("report").encode("utf-8"), program_report("Tulsov"))
+
+
+def driver():
+    return page.driver
+
+
+class Texts(HTMLParser):
+    """The text of each element with an id in a page's HTML as written."""
+
+    def __init__(self):
+        super().__init__()
+        self.open, self.texts = [], {}
+
+    def handle_starttag(self, tag, attrs):
+        element_id = dict(attrs).get("id")
+        self.open.append(element_id)
+        if element_id:
+            self.texts[element_id] = ""
+
+    def handle_endtag(self, tag):
+        if self.open:
+            self.open.pop()
+
+    def handle_data(self, data):
+        for element_id in self.open:
+            if element_id:
+                self.texts[element_id] += data
+
+
+def written_texts():
+    parser = Texts()
+    parser.feed(page.page_text())
+    return {key: " ".join(value.split()) for key, value in parser.texts.items()}
 
 
 class Page(unittest.TestCase):
-    def test_prompt_and_example_are_the_programs(self):
+    def test_prompt_and_example_are_the_programs_from_the_start(self):
         out, _ = run_piped(b"abc\n", locale=UTF8_LOCALE)
         prompt, example = (line.strip() for line in out.decode("utf-8").split("\n")[:2])
+        # In the HTML itself, before any script has run.
+        self.assertEqual(written_texts()["prompt"], prompt)
+        self.assertEqual(written_texts()["example"], example)
         field = open_page()
-        WebDriverWait(driver, WAIT).until(lambda _: text_of("prompt"))
-        # The prompt labels the field, the example describes it, and the
-        # report is a live region that screen readers announce.
+        # The prompt labels the field and the example describes it.
         self.assertEqual(field.accessible_name, prompt)
         self.assertEqual(text_of("example"), example)
         self.assertEqual(field.get_attribute("aria-describedby"), "example")
-        self.assertEqual(driver.find_element(By.ID, "report").aria_role, "status")
-        self.assertEqual(driver.find_element(By.ID, "report").get_attribute("aria-live"), "polite")
+        self.assertEqual(field.get_attribute("autocapitalize"), "words")
+        self.assertEqual(driver().find_element(By.TAG_NAME, "h1").text, "Задачи по фамилии")
 
-    def test_fits_a_phone(self):
-        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": 360, "height": 740, "deviceScaleFactor": 3, "mobile": True})
+    def narrow(self):
+        """A phone's width where the browser can give one; the narrowest
+        window it allows otherwise."""
+        if BROWSER == "chromium":
+            driver().execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": 740, "deviceScaleFactor": 3, "mobile": True})
+        else:
+            driver().set_window_size(360, 740)
+
+    def wide(self):
+        if BROWSER == "chromium":
+            driver().execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+        else:
+            driver().set_window_size(1280, 900)
+
+    def line_boxes(self):
+        """For each line of the report, the left edge of each line it takes
+        on screen, top to bottom."""
+        return driver().execute_script(
+            "return Array.prototype.map.call(document.querySelectorAll('#report span'),"
+            "  function (span) {"
+            "    var range = document.createRange(); range.selectNodeContents(span);"
+            "    var lines = {};"
+            "    Array.prototype.forEach.call(range.getClientRects(), function (box) {"
+            "      var top = Math.round(box.top);"
+            "      if (box.width > 0 && !(lines[top] <= box.left)) { lines[top] = box.left; }"
+            "    });"
+            "    return Object.keys(lines).sort(function (a, b) { return a - b; })"
+            "      .map(function (top) { return lines[top]; }); });")
+
+    def test_fits_a_phone_and_each_section_reads_as_one_item(self):
+        self.narrow()
         try:
             ask("Иванов")
+            driver().execute_script("document.getElementById('teacher').open = true")
             # Laid out at the phone's width (without a viewport it would be
             # 980 pixels, and its text tiny), with nothing to scroll sideways.
-            width, scroll_width, body_px, report_px = driver.execute_script(
+            width, scroll_width, body_px, report_px = driver().execute_script(
                 "var e = document.documentElement;"
                 "var px = function (id) { return parseFloat(getComputedStyle("
                 "  id ? document.getElementById(id) : document.body).fontSize); };"
                 "return [window.innerWidth, e.scrollWidth, px(), px('report')];")
-            self.assertEqual(width, 360)
+            if BROWSER == "chromium":
+                self.assertEqual(width, 360)
+            self.assertLess(width, 600)
             self.assertLessEqual(scroll_width, width)
             self.assertGreaterEqual(body_px, 18)
             self.assertGreaterEqual(report_px, 16)
+            # Each section's line wraps under its own start, indented.
+            sections = self.line_boxes()[2:5]
+            for lefts in sections:
+                self.assertGreater(len(lefts), 1, sections)
+                self.assertTrue(all(left > lefts[0] for left in lefts[1:]), sections)
         finally:
-            driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            self.wide()
+        # At a desktop each line of the report is one line, as at a console.
+        ask("Иванов")
+        self.assertTrue(all(len(lefts) <= 1 for lefts in self.line_boxes()))
+
+
+class Failure(unittest.TestCase):
+    """A browser where the module cannot run: the advice, with the label,
+    the heading and the example still there."""
+
+    CASES = [
+        ("WebAssembly missing", lambda text: with_script_first(text, "delete window.WebAssembly;")),
+        ("WebAssembly refused by the browser's policy",
+         lambda text: text.replace(" 'wasm-unsafe-eval' 'unsafe-eval'", "")),
+    ]
+
+    def test_the_advice_is_shown(self):
+        for name, change in self.CASES:
+            with self.subTest(name):
+                field = open_page(variant("failing", change))
+                wait_for(lambda: shown("failure"))
+                self.assertIn("в другом браузере", text_of("failure"))
+                self.assertEqual(driver().find_element(By.ID, "failure").aria_role, "alert")
+                self.assertTrue(field.accessible_name.startswith("Введи"))
+                self.assertTrue(shown("example") and shown("prompt"))
+                self.assertEqual(driver().find_element(By.TAG_NAME, "h1").text,
+                                 "Задачи по фамилии")
+                type_word(field, "Tulsov")
+                field.send_keys(Keys.ENTER)
+                self.assertEqual(text_of("report"), "")
+
+    def test_either_keyword_alone_lets_webassembly_run(self):
+        # Newer browsers need 'wasm-unsafe-eval', older ones 'unsafe-eval'.
+        for keyword in ("'wasm-unsafe-eval'", "'unsafe-eval'"):
+            with self.subTest(keyword):
+                field = open_page(variant("one-keyword", lambda text: text.replace(
+                    " 'wasm-unsafe-eval' 'unsafe-eval'", " " + keyword)))
+                type_word(field, "Tulsov")
+                field.send_keys(Keys.ENTER)
+                wait_for(lambda: shown("for"))
+                self.assertEqual(text_of("report").encode("utf-8"), program_report("Tulsov"))
+
+    def test_a_browser_that_cannot_decode_base64_to_bytes_itself(self):
+        field = open_page(variant("older", lambda text: with_script_first(
+            text, "delete Uint8Array.fromBase64;")))
+        type_word(field, "Tulsov")
+        field.send_keys(Keys.ENTER)
+        wait_for(lambda: shown("for"))
+        self.assertEqual(text_of("report").encode("utf-8"), program_report("Tulsov"))
+
+    def test_a_script_not_hashed_does_not_run(self):
+        open_page(variant("foreign", lambda text: text.replace(
+            "<script type=", "<script>document.title = 'foreign';</script>\n<script type=", 1)))
+        self.assertEqual(driver().title, "Задачи по фамилии")
 
 
 @contextmanager
@@ -201,44 +317,65 @@ def served(directory):
         thread.join(WAIT)
 
 
+def own_globals():
+    return driver().execute_script("return Object.getOwnPropertyNames(window)")
+
+
 class NothingElse(unittest.TestCase):
-    """No request but the page's own, no cookie, no storage, no error: seen
-    by the browser, opened from disk and from a web server, while in use."""
+    """No request but the page's own, no cookie, no storage, no error, and
+    no name of the module's code reached: seen by the browser, opened from
+    disk and from a web server, while in use."""
 
     def use_and_check(self, url):
+        if BROWSER == "chromium":
+            # Only what happens from here on counts.
+            requests_made(driver())
+            driver().get_log("browser")
         field = open_page(url)
-        type_word(field, "abc")
-        report_after(lambda: field.send_keys(Keys.ENTER))
-        type_word(field, "Иванов")
-        report_after(lambda: field.send_keys(Keys.ENTER))
-        made = [request for request in requests_made(driver)
-                if not request[1].startswith("chrome://")]  # the browser's own pages
-        self.assertEqual(made, [(url, url)])
-        self.assertEqual(driver.get_cookies(), [])
-        self.assertEqual(driver.execute_script(
+        for word in ("Abc", "Иванов"):
+            type_word(field, word)
+            field.send_keys(Keys.ENTER)
+            wait_for(lambda: text_of("word") == word)
+        set_value(driver().find_element(By.ID, "list"), "Tulsov\nИванов\n")
+        wait_for(lambda: shown("table"))
+        if BROWSER == "chromium":
+            made = [request for request in requests_made(driver())
+                    if not request[1].startswith("chrome://")]  # the browser's own pages
+            self.assertEqual(made, [(url, url)])
+            problems = [entry for entry in driver().get_log("browser")
+                        if entry["level"] in ("SEVERE", "WARNING")]
+            self.assertEqual(problems, [])
+        self.assertEqual(driver().execute_script(
+            "return performance.getEntriesByType('resource').length"), 0)
+        self.assertEqual(driver().get_cookies(), [])
+        self.assertEqual(driver().execute_script(
             "return [document.cookie, localStorage.length, sessionStorage.length]"), ["", 0, 0])
-        databases = driver.execute_async_script(
+        databases = driver().execute_async_script(
             "var done = arguments[0]; indexedDB.databases().then(function (list) {"
             "  done(list.length); });")
         self.assertEqual(databases, 0)
         # Nothing in the page names another file: every address is data.
-        addresses = driver.execute_script(
+        addresses = driver().execute_script(
             "return Array.prototype.map.call(document.querySelectorAll("
             "  '[src], [href], [srcset], [action], [formaction], [poster], [data]'),"
             "  function (e) { return e.outerHTML; });")
         self.assertEqual(addresses, ['<link rel="icon" href="data:,">'])
-        problems = [entry for entry in driver.get_log("browser")
-                    if entry["level"] in ("SEVERE", "WARNING")]
-        self.assertEqual(problems, [])
 
     def test_from_disk(self):
         self.use_and_check(URL)
 
     def test_from_a_web_server(self):
-        with served(folder) as (url, lines):
+        with served(page.folder) as (url, lines):
             self.use_and_check(url)
         self.assertEqual(lines, ["GET /assign.html HTTP/1.1"])
 
+    def test_the_page_adds_one_global_name_the_modules_factory(self):
+        # Read at once, before the driver's own helpers add names of theirs.
+        driver().get(variant("blank", lambda text: ""))
+        blank = set(own_globals())
+        driver().get(URL)
+        self.assertEqual(sorted(set(own_globals()) - blank), ["assignModule"])
+
 
 if __name__ == "__main__":
-    unittest.main()
+    page.main()

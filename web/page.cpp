@@ -1,12 +1,11 @@
 // The page's entry: what the console program shows, for the page to show.
-// The texts and the report come from the program's own code, through the
-// same message writer, and reach the page as UTF-8 by the same table that a
-// UTF-8 terminal gets them by.
+// The report comes from the program's own code, through the same message
+// writer, and reaches the page as UTF-8 by the same table that a UTF-8
+// terminal gets it by. Every text comes in as UTF-8 and goes out as UTF-8,
+// valid until the next call.
 
-#include "assignment/messages.hpp"
 #include "assignment/report.hpp"
 #include "assignment/surname.hpp"
-#include "console/console.hpp"
 #include "console/text/utf8_input.hpp"
 #include "console/text/utf8_output.hpp"
 
@@ -16,50 +15,120 @@
 
 namespace {
 
-// Runs `write` with standard output turned to UTF-8 text, and returns that
-// text; it stays valid until the next call.
-template <typename Write>
-const char *written_as_utf8(Write write)
+// The en dash of a range of problems, "33–42": no spreadsheet reads it as a
+// date or a number, as it would "1-12".
+constexpr char range_dash[] = "\xE2\x80\x93";
+
+// The text kept for the page until the next call.
+const char *kept(const std::string &text)
 {
-    static std::string text;
+    static std::string page_text;
+    page_text = text;
+    return page_text.c_str();
+}
+
+// The report for a surname as the program writes it to standard output, in
+// code page 866.
+std::string report_for(const char *surname)
+{
     std::ostringstream out;
-    utf8_output_buffer utf8(out.rdbuf());
-    std::streambuf *console = std::cout.rdbuf(&utf8);
-    write();
+    std::streambuf *console = std::cout.rdbuf(out.rdbuf());
+    write_assignment_report(surname);
     std::cout.flush();
     std::cout.rdbuf(console);
-    text = out.str();
-    return text.c_str();
+    return out.str();
+}
+
+// The program's reading of a UTF-8 text: the first word, as code page 866,
+// cut to the surname's room.
+void read_counted(const std::string &text, char (&counted)[surname_size])
+{
+    std::istringstream in(text);
+    utf8_input_buffer decoded(in.rdbuf());
+    std::istream surname(&decoded);
+    read_surname(surname, counted);
+}
+
+// Writes the first word of `in` twice: as the program counts it, in UTF-8,
+// then a tab and the word as typed, whole. Whitespace is the same to both
+// readings, as a UTF-8 character never holds an ASCII byte.
+void write_first_word(std::istream &in, std::ostream &out, char (&counted)[surname_size])
+{
+    std::string typed;
+    in >> typed;
+    read_counted(typed, counted);
+    utf8_output_buffer utf8(out.rdbuf());
+    std::ostream(&utf8) << counted << std::flush;
+    out << '\t' << typed;
+}
+
+// Writes the problems of each section of the report, "\t33–42", read back
+// from the report's own text, where each list runs "33,34,...,42".
+void write_ranges(const std::string &report, std::ostream &out)
+{
+    const std::string gap = ",...,";
+    for (std::size_t at = report.find(gap); at != std::string::npos;
+         at = report.find(gap, at + 1)) {
+        const std::size_t first = report.find_last_of(' ', at) + 1;
+        const std::size_t last = at + gap.size();
+        out << '\t' << report.substr(first, report.find(',', first) - first) << range_dash
+            << report.substr(last, report.find_first_not_of("0123456789", last) - last);
+    }
+}
+
+// Writes one row of the table for a line of the list, when the line has a
+// word: what write_first_word writes, then the ranges, and a line feed.
+void write_row(const std::string &line, std::ostream &out)
+{
+    // A line from a spreadsheet or a CSV file: its first column.
+    std::istringstream column(line.substr(0, line.find_first_of("\t;,")));
+    std::ostringstream row;
+    char counted[surname_size];
+    write_first_word(column, row, counted);
+    if (counted[0] != '\0') {
+        write_ranges(report_for(counted), row);
+        out << row.str() << '\n';
+    }
 }
 
 } // namespace
 
-// The page calls these three (the link exports them by name).
+// The page calls these (the link exports them by name).
 extern "C" {
 
-const char *assign_prompt()
-{
-    return written_as_utf8([] { write_console_text(prompt_text); });
-}
-
-const char *assign_example()
-{
-    return written_as_utf8([] { write_console_text(example_text); });
-}
-
-// The report for the text typed into the page, which comes as UTF-8: read
-// as code page 866 by the decoding the console program reads a UTF-8
-// terminal by.
+// The report for the text typed into the page, read as code page 866 by the
+// decoding the console program reads a UTF-8 terminal by.
 const char *assign_report(const char *typed)
 {
-    return written_as_utf8([typed] {
-        std::istringstream text(typed);
-        utf8_input_buffer decoded(text.rdbuf());
-        std::istream in(&decoded);
-        char surname[surname_size];
-        read_surname(in, surname);
-        write_assignment_report(surname);
-    });
+    char surname[surname_size];
+    read_counted(typed, surname);
+    std::ostringstream out;
+    utf8_output_buffer utf8(out.rdbuf());
+    std::ostream(&utf8) << report_for(surname) << std::flush;
+    return kept(out.str());
+}
+
+// The word of the typed text that the report is for, "counted\ttyped" (see
+// write_first_word); empty when the text has none.
+const char *assign_surname(const char *typed)
+{
+    std::istringstream in(typed);
+    std::ostringstream out;
+    char counted[surname_size];
+    write_first_word(in, out, counted);
+    return kept(out.str());
+}
+
+// The teacher's table for a list of surnames, one a line: a row for each
+// line with a word, "counted\ttyped\t1\t2\t4\n" (see write_row).
+const char *assign_table(const char *list)
+{
+    std::istringstream lines(list);
+    std::ostringstream out;
+    for (std::string line; std::getline(lines, line);) {
+        write_row(line, out);
+    }
+    return kept(out.str());
 }
 
 } // extern "C"

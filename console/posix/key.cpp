@@ -2,7 +2,9 @@
 // terminal in raw mode, its escape sequence read whole.
 
 #include "console/console.hpp"
+#include "console/posix/locale_charset.hpp"
 #include "console/posix/terminal_key_reader.hpp"
+#include "console/text/utf8.hpp"
 
 #include <cerrno>
 #include <ctime>
@@ -109,12 +111,32 @@ int erase_character(const termios &saved)
     return erase;
 }
 
+// Hands one byte to the reader. The reader knows UTF-8, so a byte of an
+// 8-bit set goes to it as the UTF-8 bytes of its character, which are
+// counted in code page 866 as a UTF-8 terminal's would be.
+key_result take_byte(terminal_key_reader &reader, int byte, int erase,
+                     const locale_charset &charset)
+{
+    if (byte < 0x80 || charset.text != locale_text::eight_bit) {
+        return take_terminal_byte(reader, byte, erase);
+    }
+    char utf8[3];
+    const char *end =
+        put_utf8(eight_bit_character(charset.set, static_cast<unsigned char>(byte)), utf8);
+    key_result key = key_incomplete();
+    for (const char *p = utf8; p != end && key.status != key_status::pressed; ++p) {
+        key = take_terminal_byte(reader, static_cast<unsigned char>(*p), erase);
+    }
+    return key;
+}
+
 // Reads until a key ends the wait: the whole of its escape sequence or
 // multi-byte character, so that none of it is left for the next program,
 // and no byte of a key typed after it unless one had to be read to see
 // where the first one ended. Replies are passed over, however long.
 int wait_for_key(int fd, int erase)
 {
+    const locale_charset charset = environment_character_set();
     terminal_key_reader reader = {};
     for (;;) {
         int byte = -1; // none within the escape timeout
@@ -124,7 +146,7 @@ int wait_for_key(int fd, int erase)
                 return -1; // the terminal is gone
             }
         }
-        key_result key = take_terminal_byte(reader, byte, erase);
+        key_result key = take_byte(reader, byte, erase, charset);
         if (key.status == key_status::pressed) {
             return key.code;
         }

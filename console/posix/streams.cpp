@@ -1,21 +1,30 @@
 // The standard streams on a POSIX system: UTF-8 both ways where the locale
-// says so, otherwise the code page 866 bytes as they are.
+// says so, one of the 8-bit Cyrillic sets where it names one, otherwise the
+// code page 866 bytes as they are.
 
 #include "console/console.hpp"
-#include "console/posix/utf8_locale.hpp"
+#include "console/posix/locale_charset.hpp"
+#include "console/text/eight_bit_streams.hpp"
 #include "console/text/utf8_input.hpp"
 #include "console/text/utf8_output.hpp"
 
-#include <cstdlib>
 #include <iostream>
 
 void use_console_streams()
 {
-    if (!locale_is_utf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"))) {
-        return;
-    }
+    const locale_charset charset = environment_character_set();
     // Never deleted, like the standard streams themselves: they are flushed
     // at exit, after main has returned and our own statics are gone.
-    std::cout.rdbuf(new utf8_output_buffer(std::cout.rdbuf()));
-    std::cin.rdbuf(new utf8_input_buffer(std::cin.rdbuf()));
+    switch (charset.text) {
+    case locale_text::utf8:
+        std::cout.rdbuf(new utf8_output_buffer(std::cout.rdbuf()));
+        std::cin.rdbuf(new utf8_input_buffer(std::cin.rdbuf()));
+        break;
+    case locale_text::eight_bit:
+        std::cout.rdbuf(new eight_bit_output_buffer(std::cout.rdbuf(), charset.set));
+        std::cin.rdbuf(new eight_bit_input_buffer(std::cin.rdbuf(), charset.set));
+        break;
+    case locale_text::code_page_866:
+        break;
+    }
 }

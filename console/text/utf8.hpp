@@ -1,5 +1,6 @@
-// How a run of bytes begins as UTF-8. One decoder for the word and the key,
-// so that a surname typed and a key pressed are read by the same rules.
+// UTF-8: how a run of bytes begins, and the bytes of a character. One
+// decoder for the word and the key, so that a surname typed and a key pressed
+// are read by the same rules.
 #ifndef CONSOLE_TEXT_UTF8_HPP
 #define CONSOLE_TEXT_UTF8_HPP
 
@@ -25,5 +26,23 @@ struct utf8_character {
 // at their second byte, as the Unicode Standard's table of well-formed
 // sequences has it.
 utf8_character decode_utf8(const unsigned char *bytes, std::size_t length);
+
+// Stores the UTF-8 bytes of a character of the Basic Multilingual Plane
+// (at most three), which holds every character of the program's sets, and
+// returns the end. Inline: the output buffer calls it for every byte.
+inline char *put_utf8(char32_t character, char *out)
+{
+    if (character < 0x80) {
+        *out++ = static_cast<char>(character);
+    } else if (character < 0x800) {
+        *out++ = static_cast<char>(0xC0 | character >> 6);
+        *out++ = static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xE0 | character >> 12);
+        *out++ = static_cast<char>(0x80 | (character >> 6 & 0x3F));
+        *out++ = static_cast<char>(0x80 | (character & 0x3F));
+    }
+    return out;
+}
 
 #endif

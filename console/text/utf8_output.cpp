@@ -1,27 +1,7 @@
 #include "console/text/utf8_output.hpp"
 
 #include "console/text/code_page_866.hpp"
-
-namespace {
-
-// Stores the UTF-8 bytes of a character of the Basic Multilingual Plane,
-// which holds every character of code page 866, and returns the end.
-char *put_utf8(char32_t character, char *out)
-{
-    if (character < 0x80) {
-        *out++ = static_cast<char>(character);
-    } else if (character < 0x800) {
-        *out++ = static_cast<char>(0xC0 | character >> 6);
-        *out++ = static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xE0 | character >> 12);
-        *out++ = static_cast<char>(0x80 | (character >> 6 & 0x3F));
-        *out++ = static_cast<char>(0x80 | (character & 0x3F));
-    }
-    return out;
-}
-
-} // namespace
+#include "console/text/utf8.hpp"
 
 utf8_output_buffer::utf8_output_buffer(std::streambuf *next_buffer) : next(next_buffer)
 {

@@ -1,0 +1,97 @@
+"""The page checked by axe-core in Chromium or WebKitGTK in every state it
+has: empty, a report, a report with hints, the empty field's request, the
+teacher's table with marks, the failure advice, and each of them in the
+dark scheme. No violation of any impact, best practices and WCAG AAA rules
+included.
+
+    /usr/bin/python3 tests/page_a11y.py build-web/assign.html build/assign --browser chromium
+
+Needs what tests/web_page.py needs, and axe-core installed by `npm ci` in
+tests/page (its version is pinned there)."""
+
+import json
+import unittest
+from pathlib import Path
+
+from browser import skip
+
+AXE = Path(__file__).resolve().parent / "page" / "node_modules" / "axe-core" / "axe.min.js"
+if not AXE.is_file():
+    skip(f"{AXE} is missing: run npm ci in tests/page")
+
+import page_common as page  # noqa: E402
+from page_common import (By, Keys, emulate, end_emulation, open_page, set_value,  # noqa: E402
+                         setUpModule, shown, type_word, variant, wait_for)
+
+assert setUpModule  # run by unittest
+
+# Every rule of these tags; axe leaves out its experimental rules by itself.
+TAGS = ["wcag2a", "wcag2aa", "wcag2aaa", "wcag21a", "wcag21aa", "wcag22aa", "best-practice"]
+
+
+def driver():
+    return page.driver
+
+
+def violations():
+    """axe's violations on the page as it stands, each as its rule, its
+    impact and the elements it found."""
+    if not driver().execute_script("return typeof axe !== 'undefined'"):
+        driver().execute_script(AXE.read_text(encoding="utf-8"))
+    found = driver().execute_async_script(
+        "var done = arguments[arguments.length - 1];"
+        "axe.run(document, {runOnly: {type: 'tag', values: arguments[0]},"
+        "  resultTypes: ['violations']}).then(function (results) {"
+        "  done(JSON.stringify(results.violations)); }, function (error) {"
+        "  done(JSON.stringify([{id: 'axe failed', impact: String(error), nodes: []}])); });",
+        TAGS)
+    return [(v["id"], v["impact"], [node["html"][:120] for node in v["nodes"]])
+            for v in json.loads(found)]
+
+
+def asked(word):
+    def state():
+        field = open_page()
+        type_word(field, word)
+        field.send_keys(Keys.ENTER)
+        wait_for(lambda: shown("for") or shown("ask"))
+    return state
+
+
+def table():
+    open_page()
+    driver().find_element(By.TAG_NAME, "summary").click()
+    set_value(driver().find_element(By.ID, "list"), "Tulsov A.A.\nиванов\nTulsov\n")
+    wait_for(lambda: shown("table"))
+
+
+def failure():
+    open_page(variant("refused", lambda text: text.replace(" 'wasm-unsafe-eval' 'unsafe-eval'", "")))
+    wait_for(lambda: shown("failure"))
+
+
+STATES = [
+    ("empty", open_page),
+    ("a report", asked("Tulsov A.A.")),
+    ("a report with hints", asked("иванов")),
+    ("the empty field's request", asked("  ")),
+    ("the teacher's table", table),
+    ("the failure advice", failure),
+]
+
+
+class Accessibility(unittest.TestCase):
+    def test_every_state_in_either_scheme(self):
+        for name, reach in STATES:
+            for scheme in ("light", "dark"):
+                with self.subTest(state=name, scheme=scheme):
+                    reach()
+                    emulate(scheme=scheme)
+                    try:
+                        self.assertEqual(violations(), [])
+                    finally:
+                        end_emulation()
+
+
+if __name__ == "__main__":
+    page.main()
