@@ -10,9 +10,9 @@ import termios
 import time
 import unittest
 
-from program import (BINARY, C_LOCALE, HEAD, TAIL, Session, close, drain_screen, environment, finish,
-                     is_raw, on_screen, read_screen, start_in_terminal, take_terminal, type_keys,
-                     wait_for_raw_mode, wait_until)
+from program import (BINARY, C_LOCALE, HEAD, TAIL, Session, close, drain_screen, environment,
+                     finish, is_raw, on_screen, read_screen, start_in_terminal, take_terminal,
+                     type_keys, wait_for_raw_mode, wait_until)
 import job_shell
 
 
@@ -192,11 +192,14 @@ class RealShell(unittest.TestCase):
         # (cat is), and its group holds the terminal all the same.
         shell = self.start_bash()
         before = termios.tcgetattr(shell.slave)
-        self.run_command(shell, b"printf 'abc\\n' | " + BINARY.encode())
-        read_screen(shell, on_screen(TAIL))
-        wait_for_raw_mode(shell)
-        type_keys(shell, b"g")
-        wait_until(lambda: not is_raw(shell), "the end of the wait", 5)
+        with tempfile.NamedTemporaryFile(suffix=".txt") as word:
+            word.write(b"abc\n")
+            word.flush()
+            self.run_command(shell, f"cat {word.name} | {BINARY}".encode())
+            read_screen(shell, on_screen(TAIL))
+            wait_for_raw_mode(shell)
+            type_keys(shell, b"g")
+            wait_until(lambda: not is_raw(shell), "the end of the wait", 5)
         self.assertEqual(self.status_of_last_command(shell), ord("g"))
         self.assertEqual(termios.tcgetattr(shell.slave), before)
 
@@ -251,8 +254,7 @@ class RealShell(unittest.TestCase):
         wait_for_raw_mode(shell)
         type_keys(shell, b"g")
         wait_until(lambda: not is_raw(shell), "the end of the wait", 5)
-        type_keys(shell, b"echo status:$?\r")
-        read_screen(shell, b"status:" + str(ord("g")).encode())
+        self.assertEqual(self.status_of_last_command(shell), ord("g"))
         self.assertEqual(termios.tcgetattr(shell.slave), before)
 
 
