@@ -147,8 +147,43 @@ def foreground_group(pid):
     return int(fields[5])  # tpgid, the eighth field
 
 
+def program_process(shell):
+    """The program's pid among the shell's children, as Linux's /proc tells."""
+    pid = shell.process.pid
+    with open(f"/proc/{pid}/task/{pid}/children") as f:
+        children = f.read().split()
+    for child in children:
+        with open(f"/proc/{child}/comm") as f:
+            if f.read().strip() == os.path.basename(BINARY)[:15]:
+                return int(child)
+    raise AssertionError(f"the program is not among the shell's children {children}")
+
+
+def process_state(pid):
+    """The process's state letter and how often it has given up the CPU (a
+    stop is one time more), or None when it has ended."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            fields = dict(line.split(":", 1) for line in f)
+    except FileNotFoundError:
+        return None
+    state = fields["State"].split()[0]
+    return None if state in ("Z", "X") else (state, int(fields["voluntary_ctxt_switches"]))
+
+
+def stopped_since(pid, switches):
+    """Whether the process has stopped since it had given up the CPU
+    `switches` times."""
+    state = process_state(pid)
+    if state is None:
+        raise AssertionError("the program ended")
+    return state[0] == "T" and state[1] > switches
+
+
 def wait_for_screen_count(session, text, count):
-    """Reads the screen until `text` has been shown `count` times."""
+    """Reads the screen until `text` has been shown `count` times. (Only
+    where the shell waits for input: a job's change while it runs a builtin,
+    bg or kill, it tells only before a later prompt.)"""
     def shown():
         drain_screen(session, 0.05)
         return session.screen.count(text) >= count
@@ -222,7 +257,7 @@ class RealShell(unittest.TestCase):
     def test_ended_in_the_background_leaves_the_shells_new_modes(self):
         # The shell's modes changed (stty -echo) while the program waited for
         # fg: ended by kill, which also continues it, it must leave them.
-        for name, shown in (("TERM", b"Terminated"), ("HUP", b"Hangup")):
+        for name in ("TERM", "HUP"):
             with self.subTest(name):
                 shell = self.start_bash()
                 self.run_command(shell, b"echo abc | " + BINARY.encode() + b" &")
@@ -231,8 +266,9 @@ class RealShell(unittest.TestCase):
                 wait_until(lambda: not termios.tcgetattr(shell.slave)[3] & termios.ECHO,
                            "stty -echo", 5)
                 modes = termios.tcgetattr(shell.slave)
+                pid = program_process(shell)
                 type_keys(shell, b"kill -" + name.encode() + b" %1\r")
-                wait_for_screen_count(shell, shown, 1)
+                wait_until(lambda: process_state(pid) is None, "the end of the program", 5)
                 self.assertEqual(termios.tcgetattr(shell.slave), modes)
 
     def test_stop_bg_fg_from_a_real_shell(self):
@@ -247,8 +283,10 @@ class RealShell(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(shell.slave), before)
         # bg: the program reads in the background and is stopped by SIGTTIN,
         # the terminal still the shell's.
+        pid = program_process(shell)
+        _, switches = process_state(pid)
         type_keys(shell, b"bg\r")
-        wait_for_screen_count(shell, b"Stopped", 2)
+        wait_until(lambda: stopped_since(pid, switches), "the program stopped again", 5)
         self.assertEqual(termios.tcgetattr(shell.slave), before)
         type_keys(shell, b"fg\r")
         wait_for_raw_mode(shell)
