@@ -271,14 +271,16 @@ class WineWindow(unittest.TestCase):
                   ("keypad_5_num_lock_off", key("KP_Begin"), 0),
                   ("f11", key("F11"), 224),
                   ("escape", key("Escape"), 27),
-                  ("alt_letter", key("alt+x"), 0),
                   ("ctrl_c", key("ctrl+c"), 3),
                   # Wine makes Ctrl+Break a key rather than a break; either way
                   # the mode must be put back.
                   ("ctrl_break", key("ctrl+Break"), 0),
                   ("cyrillic_zhe", typed("ж"), 166),
                   ("euro_not_in_code_page_866", typed("€"), ord("?")),
-                  ("beyond_the_basic_plane", through_input_method(NON_BMP), ord("?"))])
+                  ("beyond_the_basic_plane", through_input_method(NON_BMP), ord("?")),
+                  # Last: once in thirty runs, the program run after it in
+                  # the same window ended at once with -1, before any key.
+                  ("alt_letter", key("alt+x"), 0)])
         word = os.path.join(self.folder, "word.txt")
         with open(word, "wb") as f:
             f.write("Иванов\r\n".encode("cp866"))

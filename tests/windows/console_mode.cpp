@@ -15,7 +15,8 @@
 // the console. What is seen goes to FOLDER\log, a line at a time:
 //
 //     width COLUMNS | before N MODE | mode MODE | line TEXT (UTF-8) |
-//     wrote UNITS | status N CODE | after N MODE | left N COUNT | done
+//     wrote EVENTS | not started, error CODE | status N CODE |
+//     after N MODE | left N COUNT | done
 
 #include <cstdio>
 #include <cwchar>
@@ -90,9 +91,10 @@ std::wstring cursor_line(const watch &w)
 
 // Writes the UTF-16 text of the file FOLDER\\keys, once it is there, into
 // the console's input as the key events of an input method's characters
-// (each unit pressed and released as VK_PACKET), and removes the file. Wine's
-// X driver gives no character for a key beyond the Basic Multilingual Plane:
-// its surrogate pair comes this way.
+// (each unit pressed and released as VK_PACKET), all in one write, as they
+// come from one key, and removes the file. Wine's X driver gives no
+// character for a key beyond the Basic Multilingual Plane: its surrogate
+// pair comes this way.
 void write_keys(const watch &w)
 {
     const std::wstring path = w.folder + L"\\keys";
@@ -101,26 +103,26 @@ void write_keys(const watch &w)
     if (file == INVALID_HANDLE_VALUE) {
         return;
     }
-    wchar_t units[64] = {};
+    const std::size_t room = 16;
+    wchar_t units[room] = {};
     DWORD size = 0;
     ReadFile(file, units, sizeof units, &size, nullptr);
     CloseHandle(file);
     DeleteFileW(path.c_str());
     const WORD vk_packet = 0xE7;
-    for (DWORD i = 0; i < size / sizeof units[0]; ++i) {
-        INPUT_RECORD press[2] = {};
-        for (int down = 0; down < 2; ++down) {
-            press[down].EventType = KEY_EVENT;
-            KEY_EVENT_RECORD &key = press[down].Event.KeyEvent;
-            key.bKeyDown = down == 0 ? TRUE : FALSE;
-            key.wRepeatCount = 1;
-            key.wVirtualKeyCode = vk_packet;
-            key.uChar.UnicodeChar = units[i];
-        }
-        DWORD written = 0;
-        WriteConsoleInputW(w.input, press, 2, &written);
+    INPUT_RECORD presses[2 * room] = {};
+    const DWORD count = size / sizeof units[0];
+    for (DWORD i = 0; i < 2 * count; ++i) {
+        presses[i].EventType = KEY_EVENT;
+        KEY_EVENT_RECORD &key = presses[i].Event.KeyEvent;
+        key.bKeyDown = i % 2 == 0 ? TRUE : FALSE;
+        key.wRepeatCount = 1;
+        key.wVirtualKeyCode = vk_packet;
+        key.uChar.UnicodeChar = units[i / 2];
     }
-    write_log(w, L"wrote", static_cast<long long>(size / sizeof units[0]));
+    DWORD written = 0;
+    WriteConsoleInputW(w.input, presses, 2 * count, &written);
+    write_log(w, L"wrote", static_cast<long long>(written));
 }
 
 void log_changes(const watch &w, console_state &seen)
@@ -170,6 +172,7 @@ long long run_once(const watch &w, std::wstring command, HANDLE in, HANDLE out)
     PROCESS_INFORMATION child = {};
     if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
                        &child) == FALSE) {
+        write_log(w, L"not started, error", static_cast<long long>(GetLastError()));
         return -1;
     }
     console_state seen = {input_mode(w), cursor_line(w)};
