@@ -165,7 +165,7 @@ def process_state(pid):
     try:
         with open(f"/proc/{pid}/status") as f:
             fields = dict(line.split(":", 1) for line in f)
-    except FileNotFoundError:
+    except (FileNotFoundError, ProcessLookupError):  # reaped before or while it was read
         return None
     state = fields["State"].split()[0]
     return None if state in ("Z", "X") else (state, int(fields["voluntary_ctxt_switches"]))
