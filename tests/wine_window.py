@@ -227,6 +227,10 @@ def through_input_method(text):
 class WineWindow(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        # A wineserver still running for the prefix from a suite without X
+        # (a few seconds after its last program) keeps a desktop that shows
+        # no window: the windows here wait until it has ended.
+        subprocess.run(["wineserver", "-w"], env=wine.environment(EXE), timeout=60, check=True)
         cls.display = Display()
 
     @classmethod
