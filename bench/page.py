@@ -10,8 +10,10 @@ navigation). The script that does it runs first in a copy of the page, let
 in by its hash, so that both browsers are timed alike.
 
 The table: a list of 1,000 surnames with initials is put into the
-teacher's text area at once, as a paste; the time is from the paste to the
-table laid out.
+teacher's text area at once, as a paste; the times are from the page's
+handling of it (the input event, after the text area has laid out its text)
+to the table shown, its first rows laid out, and to the last of its rows
+laid out (the rest come in batches, each a task of its own).
 
     /usr/bin/python3 bench/page.py build-web/assign.html [chromium|webkit ...]
 
@@ -47,15 +49,28 @@ document.addEventListener("DOMContentLoaded", function () {
 """
 
 TABLE_OF = """
+var done = arguments[arguments.length - 1];
 var list = document.getElementById("list");
+var status = document.getElementById("table-status");
 list.value = "";
 list.dispatchEvent(new Event("input"));
-var start = performance.now();
 list.value = arguments[0];
+// The text area's own layout of the pasted text (its scroll height asks for
+// it) is the browser's, the same on any page, and not the table's: it is
+// done before the clock starts, with the last table gone.
+document.getElementById("teacher").getBoundingClientRect();
+list.scrollHeight;
+var start = performance.now();
 list.dispatchEvent(new Event("input"));
 document.getElementById("table").getBoundingClientRect();
-var rows = document.querySelectorAll("#rows tr").length;
-return [performance.now() - start, rows];
+var shown = performance.now() - start;
+new MutationObserver(function (changes, observer) {
+  if (status.textContent.indexOf("Строк") === 0) {
+    observer.disconnect();
+    document.getElementById("table").getBoundingClientRect();
+    done([shown, performance.now() - start, document.querySelectorAll("#rows tr").length]);
+  }
+}).observe(status, {childList: true, characterData: true, subtree: true});
 """
 
 GROUP = "\r\n".join(f"{chr(ord('A') + i % 26)}{'ovaeinskij'[:3 + i % 7]}{i} {chr(65 + i % 20)}.{chr(66 + i % 17)}."
@@ -69,9 +84,11 @@ def first_report_ms(driver, url):
 
 
 def table_ms(driver):
-    time, rows = driver.execute_script(TABLE_OF, GROUP)
+    """The times from the paste to the table shown (its first rows laid
+    out) and to the whole table laid out."""
+    shown, whole, rows = driver.execute_async_script(TABLE_OF, GROUP)
     assert rows == 1000, rows
-    return time
+    return shown, whole
 
 
 def spread(times):
@@ -93,9 +110,13 @@ def measure(name, page, folder):
     print(f"{name + ': opening to first report (ms)':44} {statistics.median(loads):>8.1f}   "
           f"{spread(loads)}")
     print(f"{name + ': the same, first load (ms)':44} {first:>8.1f}")
-    print(f"{name + ': a 1,000-line table (ms)':44} {statistics.median(tables):>8.1f}   "
-          f"{spread(tables)}; no more than the first report")
-    print(f"{name + ': the same, first table (ms)':44} {first_table:>8.1f}")
+    shown = [time for time, _ in tables]
+    whole = [time for _, time in tables]
+    print(f"{name + ': a 1,000-line table shown (ms)':44} {statistics.median(shown):>8.1f}   "
+          f"{spread(shown)}; no more than the first report")
+    print(f"{name + ': the same, first table (ms)':44} {first_table[0]:>8.1f}")
+    print(f"{name + ': all its rows laid out (ms)':44} {statistics.median(whole):>8.1f}   "
+          f"{spread(whole)}")
 
 
 def main(page, names):

@@ -85,10 +85,16 @@ def open_teacher():
     return driver().find_element(By.ID, "list")
 
 
+def table_in():
+    """Waits for the whole table: a long one's rows come in batches, and the
+    count of its rows is told once the last is in."""
+    wait_for(lambda: shown("table") and text_of("table-status").startswith("Строк в таблице"))
+
+
 def pasted(text):
     area = open_teacher()
     set_value(area, text)
-    wait_for(lambda: shown("table"))
+    table_in()
 
 
 class Lists(unittest.TestCase):
@@ -100,7 +106,7 @@ class Lists(unittest.TestCase):
                     path.write_bytes(encode(ending.join(line for line, _, _ in LIST)))
                     open_teacher()
                     driver().find_element(By.ID, "file").send_keys(str(path))
-                    wait_for(lambda: shown("table"))
+                    table_in()
                     self.assertEqual(table_rows(), ROWS)
                     self.assertEqual(text_of("table-status"), f"Строк в таблице: {len(ROWS)}.")
                     self.assertTrue(shown("marks-note"))
@@ -175,6 +181,16 @@ class Out(unittest.TestCase):
         # en dash, which no spreadsheet reads as a date ("1-12" would be).
         self.assertEqual(saved[0].read_bytes(), csv_bytes(AS_TEXT))
         self.assertIn("\u2013".encode(), saved[0].read_bytes())
+
+    def test_printed_whole_while_its_rows_are_still_coming(self):
+        area = open_teacher()
+        lines = [f"Tulsov{i}" for i in range(1000)]
+        printed = driver().execute_script(
+            "arguments[0].value = arguments[1];"
+            "arguments[0].dispatchEvent(new Event('input', {bubbles: true}));"
+            "window.dispatchEvent(new Event('beforeprint'));"
+            "return document.querySelectorAll('#rows tr').length;", area, "\n".join(lines))
+        self.assertEqual(printed, 1000)
 
     def test_printed_alone_black_on_white(self):
         for scheme in ("light", "dark"):

@@ -124,9 +124,14 @@
     });
   }
 
-  function showTable() {
-    var rows = module ? tableRows(byId("list").value) : [];
-    var body = byId("rows");
+  // A long table's rows still to be added: a 1,000-line list is 5,000
+  // cells, which take the browser several times longer to lay out than the
+  // module takes to count them. The first screenful goes in at once and the
+  // rest in batches, each a task of its own, so the table shows as soon as
+  // the list is in; printing takes them all first.
+  var filling = null;
+
+  function addRows(rows) {
     var cells = document.createDocumentFragment();
     rows.forEach(function (row) {
       var line = document.createElement("tr");
@@ -136,8 +141,41 @@
       line.className = row[4] ? "marked" : "";
       cells.appendChild(line);
     });
-    body.textContent = "";
-    body.appendChild(cells);
+    byId("rows").appendChild(cells);
+  }
+
+  function fillMore(count) {
+    var rows = filling.rows;
+    var end = Math.min(rows.length, filling.next + count);
+    addRows(rows.slice(filling.next, end));
+    filling.next = end;
+    if (end < rows.length) {
+      filling.timer = setTimeout(fillMore, 0, 250);
+    } else {
+      var done = filling.done;
+      filling = null;
+      done();
+    }
+  }
+
+  function stopFilling() {
+    if (filling) {
+      clearTimeout(filling.timer);
+      filling = null;
+    }
+  }
+
+  function fillAll() {
+    if (filling) {
+      clearTimeout(filling.timer);
+      fillMore(Infinity);
+    }
+  }
+
+  function showTable() {
+    stopFilling();
+    var rows = module ? tableRows(byId("list").value) : [];
+    byId("rows").textContent = "";
     var head = ["Фамилия", "Раздел 1", "Раздел 2", "Раздел 4", "Отметки"];
     var all = [head].concat(rows);
     table.tsv = all.map(function (row) {
@@ -152,8 +190,17 @@
     byId("marks-note").hidden = !rows.some(function (row) {
       return row[4];
     });
-    byId("table-status").textContent = rows.length ? "Строк в таблице: " + rows.length + "." :
-      byId("list").value.trim() ? "В списке нет ни одной фамилии." : "";
+    var status = byId("table-status");
+    if (rows.length === 0) {
+      status.textContent = byId("list").value.trim() ? "В списке нет ни одной фамилии." : "";
+      return;
+    }
+    // Told once the whole table is in, so that it is heard once.
+    status.textContent = "";
+    filling = { rows: rows, next: 0, timer: 0, done: function () {
+      status.textContent = "Строк в таблице: " + rows.length + ".";
+    } };
+    fillMore(50);
   }
 
   // A text file as a spreadsheet or Notepad saves it: UTF-16 or UTF-8 by
@@ -259,6 +306,7 @@
   byId("print").addEventListener("click", function () {
     window.print();
   });
+  window.addEventListener("beforeprint", fillAll);
 
   try {
     /* global assignModule */
