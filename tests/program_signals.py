@@ -15,6 +15,15 @@ from program import (BINARY, C_LOCALE, HEAD, TAIL, Session, close, drain_screen,
                      type_keys, wait_for_raw_mode, wait_until)
 import job_shell
 
+# qemu-user stops itself with SIGSTOP, whichever signal stopped the program
+# it runs: under an emulator a stop's own signal cannot be seen.
+EMULATED = bool(os.environ.get("ASSIGN_EMULATOR"))
+
+
+def stopped_event(number):
+    """The scripted shell's line for its job stopped by `number`."""
+    return f"stopped {int(signal.SIGSTOP if EMULATED else number)}"
+
 
 class EndingSignals(unittest.TestCase):
     def waiting_session(self, ignored_signals=()):
@@ -79,7 +88,7 @@ class JobControl(unittest.TestCase):
 
     def stop(self, job, before, number=signal.SIGTSTP):
         os.kill(job.pid, number)
-        self.assertEqual(job_shell.next_event(job), f"stopped {int(number)}")
+        self.assertEqual(job_shell.next_event(job), stopped_event(number))
         self.assertEqual(termios.tcgetattr(job.slave), before)
 
     def test_bg_leaves_the_terminal_to_the_shell_and_fg_takes_it_again(self):
@@ -88,7 +97,7 @@ class JobControl(unittest.TestCase):
         job, before = self.waiting_job(restore_modes=False)
         self.stop(job, before)
         job_shell.resume_in_background(job)
-        self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGTTIN)}")
+        self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGTTIN))
         self.assertEqual(termios.tcgetattr(job.slave), before)
         self.continue_and_press(job, before)
 
@@ -123,7 +132,7 @@ class JobControl(unittest.TestCase):
                 termios.tcsetattr(job.slave, termios.TCSANOW, editing)
                 editing = termios.tcgetattr(job.slave)  # as the terminal reports them back
                 job_shell.resume_in_background(job)
-                self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGTTIN)}")
+                self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGTTIN))
                 self.assertEqual(termios.tcgetattr(job.slave), editing)
                 os.kill(job.pid, number)
                 job_shell.resume_in_background(job)  # as a shell's kill continues a stopped job
@@ -135,7 +144,7 @@ class JobControl(unittest.TestCase):
         # program must take raw mode again when continued.
         job, before = self.waiting_job(restore_modes=True)
         os.kill(job.pid, signal.SIGSTOP)
-        self.assertEqual(job_shell.next_event(job), f"stopped {int(signal.SIGSTOP)}")
+        self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGSTOP))
         self.continue_and_press(job, before)
 
 
@@ -148,14 +157,16 @@ def foreground_group(pid):
 
 
 def program_process(shell):
-    """The program's pid among the shell's children, as Linux's /proc tells."""
+    """The program's pid among the shell's children, as Linux's /proc tells:
+    the child that runs it, by itself or as an emulator's argument."""
     pid = shell.process.pid
     with open(f"/proc/{pid}/task/{pid}/children") as f:
         children = f.read().split()
     for child in children:
-        with open(f"/proc/{child}/comm") as f:
-            if f.read().strip() == os.path.basename(BINARY)[:15]:
-                return int(child)
+        with open(f"/proc/{child}/cmdline", "rb") as f:
+            words = f.read().split(b"\0")
+        if os.path.basename(BINARY).encode() in (os.path.basename(word) for word in words):
+            return int(child)
     raise AssertionError(f"the program is not among the shell's children {children}")
 
 
