@@ -1,10 +1,12 @@
-// Test helpers: what the code writes to standard output, and code page 866
-// text read back as UTF-8 so that expectations can be written in Russian.
+// Test helpers: what the code writes to standard output, a sink that takes
+// nothing, and code page 866 text read back as UTF-8 so that expectations
+// can be written in Russian.
 #ifndef TESTS_CAPTURE_HPP
 #define TESTS_CAPTURE_HPP
 
 #include <iostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 
 // Runs `write` with standard output sent to a string, and returns the string.
@@ -17,6 +19,15 @@ std::string captured_output(Write write)
     std::cout.rdbuf(saved);
     return out.str();
 }
+
+// A sink that takes nothing, as a full device or a closed pipe.
+struct refusing_buffer : std::streambuf {
+  protected:
+    int_type overflow(int_type /*c*/) override
+    {
+        return traits_type::eof();
+    }
+};
 
 // Code page 866 to UTF-8, for the Cyrillic letters А to я only: all the
 // program's texts need.

@@ -1,6 +1,8 @@
 #include "console/text/code_page_866.hpp"
 #include "console/text/utf8_output.hpp"
 
+#include "capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -90,15 +92,6 @@ TEST(CodePage866, CharactersOutsideItHaveNoByte)
         EXPECT_EQ(code_page_866_byte(c), -1) << static_cast<unsigned long>(c);
     }
 }
-
-// A sink that takes nothing, as a full device or a closed pipe.
-struct refusing_buffer : std::streambuf {
-  protected:
-    int_type overflow(int_type /*c*/) override
-    {
-        return traits_type::eof();
-    }
-};
 
 TEST(Utf8Output, AFailedWriteLeavesTheStreamFailed)
 {

@@ -6,6 +6,8 @@
 #include "console/text/eight_bit.hpp"
 #include "console/text/eight_bit_streams.hpp"
 
+#include "capture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <iconv.h>
@@ -195,15 +197,6 @@ TEST(EightBitStreams, MoreThanTheBufferHoldsBetweenFlushes)
     out << text << std::flush;
     EXPECT_EQ(terminal.str(), expected);
 }
-
-// A sink that takes nothing, as a full device or a closed pipe.
-struct refusing_buffer : std::streambuf {
-  protected:
-    int_type overflow(int_type /*c*/) override
-    {
-        return traits_type::eof();
-    }
-};
 
 TEST(EightBitStreams, AFailedWriteLeavesTheStreamFailed)
 {
