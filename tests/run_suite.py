@@ -4,9 +4,9 @@
 
 Each command runs in turn, and the first that fails ends the run with its
 status. Where a program is not on the PATH, a Python module cannot be
-imported, or a file has not been built, the suite is skipped instead: one
-line says what is missing, and the status is 77, which CTest counts as a
-skip. `{python}` in a command stands for a Python that has the modules:
+imported, or a file is missing (not built, or not installed), the suite is
+skipped instead: one line says what is missing, and the status is 77, which
+CTest counts as a skip. `{python}` in a command stands for a Python that has the modules:
 Debian's Selenium, for one, belongs to Debian's python3, which need not be
 the first on the PATH.
 """
@@ -50,7 +50,7 @@ def main():
             skip(f"{program} not found")
     for path in needs.file:
         if not os.path.exists(path):
-            skip(f"{path} has not been built")
+            skip(f"{path} does not exist: not built, or not installed")
     python = python_with(needs.module)
     if python is None:
         skip("no Python can import " + ", ".join(needs.module))
