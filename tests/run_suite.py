@@ -6,9 +6,9 @@ Each command runs in turn, and the first that fails ends the run with its
 status. Where a program is not on the PATH, a Python module cannot be
 imported, or a file is missing (not built, or not installed), the suite is
 skipped instead: one line says what is missing, and the status is 77, which
-CTest counts as a skip. `{python}` in a command stands for a Python that has the modules:
-Debian's Selenium, for one, belongs to Debian's python3, which need not be
-the first on the PATH.
+CTest counts as a skip. `{python}` in a command stands for a Python that
+has the modules: Debian's Selenium, for one, belongs to Debian's python3,
+which need not be the first on the PATH.
 """
 
 import argparse
