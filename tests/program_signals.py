@@ -233,6 +233,15 @@ class RealShell(unittest.TestCase):
         wait_until(lambda: drain_screen(shell, 0.05).endswith(b"\r\n$ "), "the status", 5)
         return int(bytes(shell.screen).rsplit(b"status:", 1)[1].split(b"\r")[0])
 
+    def assert_a_key_ends_the_wait(self, shell, before):
+        """The program takes raw mode, a key without Enter ends its wait
+        with the key's code, and the shell's modes `before` are back."""
+        wait_for_raw_mode(shell)
+        type_keys(shell, b"g")
+        wait_until(lambda: not is_raw(shell), "the end of the wait", 5)
+        self.assertEqual(self.status_of_last_command(shell), ord("g"))
+        self.assertEqual(termios.tcgetattr(shell.slave), before)
+
     def test_second_in_a_pipeline_takes_the_key_without_enter(self):
         # cat list | assign: the program is not its process group's leader
         # (cat is), and its group holds the terminal all the same.
@@ -243,11 +252,7 @@ class RealShell(unittest.TestCase):
             word.flush()
             self.run_command(shell, f"cat {word.name} | {BINARY}".encode())
             read_screen(shell, on_screen(TAIL))
-            wait_for_raw_mode(shell)
-            type_keys(shell, b"g")
-            wait_until(lambda: not is_raw(shell), "the end of the wait", 5)
-        self.assertEqual(self.status_of_last_command(shell), ord("g"))
-        self.assertEqual(termios.tcgetattr(shell.slave), before)
+            self.assert_a_key_ends_the_wait(shell, before)
 
     def test_started_in_the_background_waits_for_fg(self):
         # echo abc | assign &: the word comes from the pipe, and the key read
@@ -259,11 +264,7 @@ class RealShell(unittest.TestCase):
         self.assertIn(on_screen(TAIL), shell.screen)
         self.assertEqual(termios.tcgetattr(shell.slave), before)
         self.run_command(shell, b"fg")
-        wait_for_raw_mode(shell)
-        type_keys(shell, b"g")
-        wait_until(lambda: not is_raw(shell), "the end of the wait", 5)
-        self.assertEqual(self.status_of_last_command(shell), ord("g"))
-        self.assertEqual(termios.tcgetattr(shell.slave), before)
+        self.assert_a_key_ends_the_wait(shell, before)
 
     def test_ended_in_the_background_leaves_the_shells_new_modes(self):
         # The shell's modes changed (stty -echo) while the program waited for
@@ -300,11 +301,7 @@ class RealShell(unittest.TestCase):
         wait_until(lambda: stopped_since(pid, switches), "the program stopped again", 5)
         self.assertEqual(termios.tcgetattr(shell.slave), before)
         type_keys(shell, b"fg\r")
-        wait_for_raw_mode(shell)
-        type_keys(shell, b"g")
-        wait_until(lambda: not is_raw(shell), "the end of the wait", 5)
-        self.assertEqual(self.status_of_last_command(shell), ord("g"))
-        self.assertEqual(termios.tcgetattr(shell.slave), before)
+        self.assert_a_key_ends_the_wait(shell, before)
 
 
 if __name__ == "__main__":
