@@ -8,7 +8,7 @@
   var module = null;
   var asked = false; // the form was sent before the module was ready
   var shown = null; // the typed text that the report on screen is for
-  var table = { tsv: "", csv: "" };
+  var table = []; // the rows of the teacher's table on screen
 
   function byId(id) {
     return document.getElementById(id);
@@ -176,14 +176,7 @@
     stopFilling();
     var rows = module ? tableRows(byId("list").value) : [];
     byId("rows").textContent = "";
-    var head = ["Фамилия", "Раздел 1", "Раздел 2", "Раздел 4", "Отметки"];
-    var all = [head].concat(rows);
-    table.tsv = all.map(function (row) {
-      return row.map(asText).join("\t");
-    }).join("\n") + "\n";
-    table.csv = "\ufeff" + all.map(function (row) {
-      return row.map(csvCell).join(";");
-    }).join("\r\n") + "\r\n";
+    table = rows;
     ["table", "table-actions"].forEach(function (id) {
       byId(id).hidden = rows.length === 0;
     });
@@ -201,6 +194,15 @@
       status.textContent = "Строк в таблице: " + rows.length + ".";
     } };
     fillMore(50);
+  }
+
+  // The table with its head, each row's cells as `cell` writes them,
+  // joined by `between` and ended by `end`: as copied and as saved.
+  function tableText(cell, between, end) {
+    var head = ["Фамилия", "Раздел 1", "Раздел 2", "Раздел 4", "Отметки"];
+    return [head].concat(table).map(function (row) {
+      return row.map(cell).join(between) + end;
+    }).join("");
   }
 
   // A text file as a spreadsheet or Notepad saves it: UTF-16 or UTF-8 by
@@ -245,14 +247,15 @@
       refused();
       return;
     }
-    navigator.clipboard.writeText(table.tsv).then(function () {
+    navigator.clipboard.writeText(tableText(asText, "\t", "\n")).then(function () {
       status.textContent = "Таблица скопирована: её можно вставить в электронную таблицу.";
     }, refused);
   }
 
   function saveTable() {
     var link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([table.csv], { type: "text/csv;charset=utf-8" }));
+    var csv = "\ufeff" + tableText(csvCell, ";", "\r\n");
+    link.href = URL.createObjectURL(new Blob([csv], { type: "text/csv;charset=utf-8" }));
     link.download = "задачи группы.csv";
     document.body.appendChild(link);
     link.click();
