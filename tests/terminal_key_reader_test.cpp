@@ -63,7 +63,7 @@ std::string attributes_reply(std::size_t size)
     return reply;
 }
 
-TEST(TerminalKeyReader, ReportsOfAnyLengthArePassedOverWhole)
+TEST(TerminalKeyReader, RepliesOfAnyLengthArePassedOverWhole)
 {
     for (std::size_t size : {40U, 44U, 63U, 64U, 65U, 100U, 4000U}) {
         outcome got = feed(input(attributes_reply(size) + "x"));
@@ -72,7 +72,7 @@ TEST(TerminalKeyReader, ReportsOfAnyLengthArePassedOverWhole)
     }
 }
 
-TEST(TerminalKeyReader, StringReportsEndAtTheirTerminator)
+TEST(TerminalKeyReader, StringRepliesEndAtTheirTerminator)
 {
     const std::string long_title(4000, 'T');
     const char *const replies[] = {
@@ -127,18 +127,18 @@ void expect_keys_at_the_end(const run_case (&cases)[count])
     }
 }
 
-TEST(TerminalKeyReader, WhatFollowsAReportIsTheNextKey)
+TEST(TerminalKeyReader, WhatFollowsAReplyIsTheNextKey)
 {
     const run_case cases[] = {
-        {"mode_report", input("\x1B[?2004;1$yk"), pressed('k')},
-        {"ansi_mode_report", input("\x1B[12;2$yk"), pressed('k')},
+        {"mode_reply", input("\x1B[?2004;1$yk"), pressed('k')},
+        {"ansi_mode_reply", input("\x1B[12;2$yk"), pressed('k')},
         {"sgr_mouse_press_and_release", input("\x1B[<0;3;4M\x1B[<0;3;4mz"), pressed('z')},
         {"focus_in", input("\x1B[Ia"), pressed('a')},
         {"kitty_release", input("\x1B[97;1:3ub"), pressed('b')},
         {"paste_brackets", input("\x1B[200~\x1B[201~\r"), pressed(13)},
         // a reply cut short by a byte that cannot go on it: that byte is a key
-        {"report_cut_by_ctrl_a", input("\x1B[?1;2\x01"), pressed(1)},
-        {"long_report_cut_by_up", input("\x1B[" + std::string(80, '1') + "\x1B[A"), pressed(224)},
+        {"reply_cut_by_ctrl_a", input("\x1B[?1;2\x01"), pressed(1)},
+        {"long_reply_cut_by_up", input("\x1B[" + std::string(80, '1') + "\x1B[A"), pressed(224)},
         {"long_sequence_then_key", input("\x1B[" + std::string(100, '1') + "tz"), pressed('z')},
     };
     expect_keys_at_the_end(cases);
@@ -150,11 +150,11 @@ TEST(TerminalKeyReader, TheTimeoutEndsWhatWasCut)
         {"lone_esc", input("\x1B") + std::vector<int>{timeout}, pressed(27)},
         {"alt_close_bracket", input("\x1B]") + std::vector<int>{timeout}, pressed(']')},
         {"cut_key", input("\x1B[1;5") + std::vector<int>{timeout}, pressed(0)},
-        {"cut_report_then_key", input("\x1B[?1") + std::vector<int>{timeout} + input("q"),
+        {"cut_reply_then_key", input("\x1B[?1") + std::vector<int>{timeout} + input("q"),
          pressed('q')},
         {"cut_string_then_key", input("\x1B]11;rgb") + std::vector<int>{timeout} + input("q"),
          pressed('q')},
-        {"cut_long_report_then_key",
+        {"cut_long_reply_then_key",
          input("\x1B[?" + std::string(70, '1')) + std::vector<int>{timeout} + input("q"),
          pressed('q')},
         {"cut_utf8", input("\xE2\x84") + std::vector<int>{timeout}, pressed(0xE2)},

@@ -248,8 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"paste_end", "\x1B[201~", over},
                     sequence_case{"device_attributes", "\x1B[?62;22c", over},
                     sequence_case{"secondary_attributes", "\x1B[>41;380;0c", over},
-                    sequence_case{"mode_report", "\x1B[?2004;1$y", over},
-                    sequence_case{"ansi_mode_report", "\x1B[12;2$y", over},
+                    sequence_case{"mode_reply", "\x1B[?2004;1$y", over},
+                    sequence_case{"ansi_mode_reply", "\x1B[12;2$y", over},
                     sequence_case{"device_attributes_44_bytes",
                                   "\x1B[?1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1c", over},
                     sequence_case{"tertiary_attributes", "\x1B[=0c", over}),
@@ -324,7 +324,7 @@ TEST(TerminalBytes, AByteThatCannotGoOnEndsTheKeyAndIsNotPartOfIt)
     }
 }
 
-TEST(TerminalBytes, StringReportsAreSkippedFromTheirStart)
+TEST(TerminalBytes, StringRepliesAreSkippedFromTheirStart)
 {
     // OSC and DCS: a colour, a setting or a version a program asked for.
     for (const char *start : {"\x1B]1", "\x1B]4", "\x1BP1", "\x1BP>", "\x1BP!", "\x1B\x1B]1"}) {
@@ -334,7 +334,7 @@ TEST(TerminalBytes, StringReportsAreSkippedFromTheirStart)
     }
 }
 
-TEST(TerminalBytes, WhereASkippedReportEnds)
+TEST(TerminalBytes, WhereASkippedReplyEnds)
 {
     const unsigned char esc = 0x1B;
     struct skip_case {
