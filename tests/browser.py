@@ -31,6 +31,14 @@ XVFB = "/usr/bin/Xvfb"
 FLAGS = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
          "--disable-component-update", "--disable-sync"]
 
+
+def browser_environment(**more):
+    """The browser's environment: a user's UTF-8 locale, whatever the
+    caller's (under the C locale Chromium cannot save a download with a
+    Cyrillic name), and `more`."""
+    return dict(os.environ, LC_ALL="C.UTF-8", **more)
+
+
 NEEDS = {
     "chromium": [CHROMIUM, CHROMEDRIVER],
     "webkit": [MINIBROWSER, WEBKITDRIVER, XVFB],
@@ -79,7 +87,8 @@ def chromium_driver(downloads):
     options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     driver = None
     try:
-        driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        driver = webdriver.Chrome(service=Service(CHROMEDRIVER, env=browser_environment()),
+                                  options=options)
         driver.execute_cdp_cmd("Browser.setDownloadBehavior",
                                {"behavior": "allow", "downloadPath": downloads})
         yield driver
@@ -125,7 +134,7 @@ def webkit_driver(downloads):
         options = Options()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
-        service = Service(WEBKITDRIVER, env=dict(os.environ, DISPLAY=display, HOME=downloads))
+        service = Service(WEBKITDRIVER, env=browser_environment(DISPLAY=display, HOME=downloads))
         service.start()
         driver = None
         try:
