@@ -1,7 +1,8 @@
-# The hardening that Debian builds with, for every platform but Windows:
-# position-independent executables, stack protection, control-flow
-# protection where the compiler has it, fortified C library calls where
-# optimising, and read-only relocations bound at start-up. Each flag is added
+# The hardening that Debian builds with: position-independent executables,
+# stack protection, control-flow protection where the compiler has it,
+# fortified C library calls where optimising, and read-only relocations
+# bound at start-up; on Windows the stack protection and the fortified
+# calls. Each flag is added
 # only where the compiler or linker accepts it, so that a build with another
 # toolchain (macOS, the BSDs) still configures and links.
 include_guard(GLOBAL)
@@ -9,10 +10,18 @@ include(CheckCXXSourceCompiles)
 include(CheckPIESupported)
 include(${CMAKE_CURRENT_LIST_DIR}/accepted_flags.cmake)
 
-check_pie_supported(LANGUAGES CXX)
-assign_accepted_compile_flags(assign_hardening_compile_flags
-    -fstack-protector-strong -fstack-clash-protection -fcf-protection)
-assign_accepted_link_flags(assign_hardening_link_flags -z,relro -z,now)
+if(WIN32)
+    # Windows has the rest its own way: its linker makes the exe randomised
+    # and its data non-executable by default. The protector's runtime,
+    # libssp, comes with the protector on the link line.
+    assign_accepted_compile_flags(assign_hardening_compile_flags -fstack-protector-strong)
+    set(assign_hardening_link_flags ${assign_hardening_compile_flags})
+else()
+    check_pie_supported(LANGUAGES CXX)
+    assign_accepted_compile_flags(assign_hardening_compile_flags
+        -fstack-protector-strong -fstack-clash-protection -fcf-protection)
+    assign_accepted_link_flags(assign_hardening_link_flags -z,relro -z,now)
+endif()
 
 # _FORTIFY_SOURCE works only when optimising. Level 2 is added only where
 # nothing sets a level yet: a level in the flags given (a distribution's
@@ -39,7 +48,9 @@ list(JOIN assign_fortify_configs "," assign_fortify_configs)
 
 # Applies the hardening to one of the project's targets.
 function(assign_harden target)
-    set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
+    if(NOT WIN32)
+        set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
+    endif()
     target_compile_options(${target} PRIVATE ${assign_hardening_compile_flags})
     if(assign_fortify_configs)
         target_compile_definitions(${target} PRIVATE
@@ -48,5 +59,8 @@ function(assign_harden target)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "EXECUTABLE")
         target_link_options(${target} PRIVATE ${assign_hardening_link_flags})
+    elseif(WIN32)
+        # Every program that links the library needs the protector's runtime.
+        target_link_options(${target} INTERFACE ${assign_hardening_link_flags})
     endif()
 endfunction()

@@ -34,41 +34,105 @@ set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_AUTOREQ ON)
 set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
 # No build-id links: the package holds its own files and nothing else.
-set(CPACK_RPM_SPEC_MORE_DEFINE "%define packager ${ASSIGN_MAINTAINER}\n%define _build_id_links none")
+# rpmbuild clamps the file times to SOURCE_DATE_EPOCH and takes it for the
+# build time, and names no build host, so that the package is reproducible.
+set(CPACK_RPM_SPEC_MORE_DEFINE [[
+%define packager @ASSIGN_MAINTAINER@
+%define _build_id_links none
+%define clamp_mtime_to_source_date_epoch 1
+%define use_source_date_epoch_as_buildtime 1
+%define _buildhost reproducible]])
+string(CONFIGURE "${CPACK_RPM_SPEC_MORE_DEFINE}" CPACK_RPM_SPEC_MORE_DEFINE @ONLY)
 set(CPACK_RPM_EXCLUDE_FROM_AUTO_FILELIST_ADDITION
     /usr/share/man /usr/share/man/man1 /usr/share/man/ru /usr/share/man/ru/man1)
+# Installed where it was built for: rpm --prefix would move the program
+# away from the place man and the documents name. (CPack makes every .rpm
+# relocatable unless told.)
+set(CPACK_PACKAGE_RELOCATABLE OFF)
+# The licence as a licence, kept by --excludedocs, and the Russian manual
+# page as Russian, left out where rpm's %_install_langs has no ru. (CPack
+# names each manual page with a * after it, for the forms rpm may compress
+# it to; this one takes the place of CPack's.)
+get_filename_component(manual_ru_name "${assign_manual_ru}" NAME)
+set(CPACK_RPM_USER_FILELIST
+    "%license /usr/${CMAKE_INSTALL_DOCDIR}/LICENSE"
+    "%lang(ru) /usr/${CMAKE_INSTALL_MANDIR}/ru/man1/${manual_ru_name}*")
+include(${CMAKE_CURRENT_LIST_DIR}/rpm_changelog.cmake)
+assign_rpm_changelog(${PROJECT_SOURCE_DIR}/doc/changelog
+                     ${CMAKE_CURRENT_BINARY_DIR}/rpm_changelog ${CPACK_RPM_PACKAGE_RELEASE})
+set(CPACK_RPM_CHANGELOG_FILE ${CMAKE_CURRENT_BINARY_DIR}/rpm_changelog)
 if(NOT WIN32)
-    # assign-VERSION-Linux-x86_64.tar.gz, -aarch64, and -armhf (Debian's
-    # name) for 32-bit ARM with hardware floating point, whose processor
-    # is named for its version (armv7l).
+    # assign-VERSION-Linux-x86_64.tar.gz, -aarch64, -armhf and -armel
+    # (Debian's names) for 32-bit ARM with and without hardware floating
+    # point, whose processors are named for their versions (armv7l, armv5tel),
+    # and -static at the end for the standalone program.
     set(package_processor ${CMAKE_SYSTEM_PROCESSOR})
     if(CMAKE_LIBRARY_ARCHITECTURE MATCHES "^arm.*gnueabihf$")
         set(package_processor armhf)
+    elseif(CMAKE_LIBRARY_ARCHITECTURE MATCHES "^arm.*gnueabi$")
+        set(package_processor armel)
     endif()
     set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${package_processor})
+    if(ASSIGN_STANDALONE)
+        string(APPEND CPACK_SYSTEM_NAME -static)
+    endif()
+    # What a tarball holds at its top: how to run and install what is in it.
+    if(ASSIGN_STANDALONE)
+        set(tarball_needs "nothing but Linux on ${package_processor}: the C library and the C++ runtime are in the program.")
+        if(package_processor STREQUAL "armel")
+            string(APPEND tarball_needs "\nIt runs on every 32-bit ARM board from ARMv5TE on (every Raspberry Pi,\nthe Pi 1, Zero and Zero W among them) under a little-endian EABI kernel\nwith the kernel user helpers (CONFIG_KUSER_HELPERS), as every Raspberry\nPi OS kernel has.")
+        elseif(package_processor STREQUAL "armhf")
+            string(APPEND tarball_needs "\nIt needs ARMv7 or later (the Raspberry Pi 2 on); the armel tarball runs\non every 32-bit ARM board.")
+        endif()
+    else()
+        set(tarball_needs "the C library and the C++ runtime of the system it was built on, or\nnewer ones (the standalone tarball, -static, needs neither).")
+    endif()
+    set(tarball_name ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/tarball_readme.in tarball/README @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tarball/README DESTINATION .
+            COMPONENT tarball EXCLUDE_FROM_ALL)
 endif()
-# A plain `cpack` makes what each build is for: the .deb and the tarball on
-# Linux, the tarball alone in a cross build for another Linux, the zip on
+# A plain `cpack` makes what each build is for: the .deb on Linux (a
+# tarball of this build would need the build system's libraries: cpack -G
+# TGZ still makes one), the tarball of the standalone program, the zip on
 # Windows.
 if(WIN32)
     set(CPACK_GENERATOR ZIP)
-elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND NOT CMAKE_CROSSCOMPILING AND NOT ASSIGN_STANDALONE)
     # (The .deb would be labelled with the host's architecture.)
-    set(CPACK_GENERATOR DEB TGZ)
+    set(CPACK_GENERATOR DEB)
 else()
     set(CPACK_GENERATOR TGZ)
 endif()
 # The packages hold stripped binaries; the build tree keeps its symbols.
 set(CPACK_STRIP_FILES ON)
+# The same sources give the same packages, whatever the umask: every
+# directory installed or packaged is 0755 (the files are 0644, the program
+# 0755, by install()'s own rule).
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/source_date_epoch.cmake)
 # Read by cpack for each package it makes. The .deb takes the program's
 # files and Debian's documents but not the licence, whose text is in its
-# copyright file (Debian has no place for a second copy); the others take
-# everything but Debian's documents.
+# copyright file (Debian has no place for a second copy); a tarball adds its
+# README at the top; the others take everything but Debian's documents.
+# Every time in them is SOURCE_DATE_EPOCH, set here for cpack and the
+# rpmbuild it starts where the caller has not set it; the zip's DOS times,
+# which are local times, are those of UTC.
 file(CONFIGURE OUTPUT cpack_per_generator.cmake CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(ENV{SOURCE_DATE_EPOCH} @assign_source_date_epoch@)
+endif()
 if(CPACK_GENERATOR STREQUAL "DEB")
     set(CPACK_INSTALL_CMAKE_PROJECTS
         "@CMAKE_CURRENT_BINARY_DIR@;assign;Unspecified;/"
         "@CMAKE_CURRENT_BINARY_DIR@;assign;debian;/")
+elseif(CPACK_GENERATOR MATCHES "^T")
+    set(CPACK_INSTALL_CMAKE_PROJECTS
+        "@CMAKE_CURRENT_BINARY_DIR@;assign;ALL;/"
+        "@CMAKE_CURRENT_BINARY_DIR@;assign;tarball;/")
+elseif(CPACK_GENERATOR STREQUAL "ZIP")
+    set(ENV{TZ} UTC0)
 endif()
 ]] @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_per_generator.cmake)

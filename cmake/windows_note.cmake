@@ -1,12 +1,20 @@
-# The Russian note for the Windows zip, in the form Notepad shows right on
-# any Windows: UTF-8 with a byte order mark, CR LF line ends. The source
-# keeps plain LF, whatever line ends the checkout gave it.
-# Sets assign_windows_note to the file to install.
-set(assign_windows_note ${CMAKE_CURRENT_BINARY_DIR}/README.ru.txt)
-set(note_source ${CMAKE_CURRENT_SOURCE_DIR}/doc/ru/README.ru.txt)
-file(READ ${note_source} note)
-string(REPLACE "\r\n" "\n" note "${note}")
-string(REPLACE "\n" "\r\n" note "${note}")
+# The notes and the licence for the Windows zip, in the form Notepad shows
+# right on any Windows, Windows 7's too: CR LF line ends, and the Russian
+# note in UTF-8 with a byte order mark. The sources keep plain LF, whatever
+# line ends the checkout gave them.
+# Sets assign_windows_notes to the files to install.
+set(assign_windows_notes)
 string(ASCII 239 187 191 byte_order_mark)
-file(WRITE ${assign_windows_note} "${byte_order_mark}${note}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${note_source})
+foreach(note "doc/ru/README.ru.txt;README.ru.txt;${byte_order_mark}"
+             "doc/README.txt;README.txt;" "LICENSE;LICENSE.txt;")
+    list(GET note 0 source)
+    list(GET note 1 name)
+    list(GET note 2 start)
+    set(source ${CMAKE_CURRENT_SOURCE_DIR}/${source})
+    file(READ ${source} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${name} "${start}${text}")
+    list(APPEND assign_windows_notes ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+endforeach()

@@ -12,6 +12,10 @@ SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 READMES = ("README.md", "README.ru.md")
 MANUALS = ("doc/assign.1", "doc/ru/assign.1")
 WINDOWS_NOTE = "doc/ru/README.ru.txt"
+# The zip's notes, each with the titles of its exit codes and its teachers'
+# section.
+WINDOWS_NOTES = {WINDOWS_NOTE: ("Коды завершения", "Преподавателю"),
+                 "doc/README.txt": ("Exit codes", "For teachers")}
 MARKDOWN = READMES + ("HACKING.md", "doc/packaging.md", "doc/windows.md", "web/README.md",
                       "bench/README.md")
 
@@ -186,7 +190,7 @@ def document_exit_tokens(name):
     text = read(name)
     if name in MANUALS:
         return exit_tokens(manual_exit_text(text))
-    return exit_tokens(" ".join(note_section(text, "Коды завершения")))
+    return exit_tokens(" ".join(note_section(text, WINDOWS_NOTES[name][0])))
 
 
 # --- Example surnames -------------------------------------------------------------

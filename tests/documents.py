@@ -56,9 +56,11 @@ class ExitCodes(unittest.TestCase):
     def test_the_documents_give_the_same_codes_for_the_same_keys(self):
         english, russian = map(doc_text.document_exit_tokens, doc_text.MANUALS)
         self.assertEqual(russian, english)
-        # The Windows note names no POSIX status, but the same keys and codes.
-        self.assertEqual(doc_text.key_codes(doc_text.document_exit_tokens(doc_text.WINDOWS_NOTE)),
-                         doc_text.key_codes(english))
+        # The Windows notes name no POSIX status, but the same keys and codes.
+        for note in doc_text.WINDOWS_NOTES:
+            with self.subTest(note):
+                self.assertEqual(doc_text.key_codes(doc_text.document_exit_tokens(note)),
+                                 doc_text.key_codes(english))
 
     def test_the_program_gives_the_documented_codes(self):
         documented = doc_text.key_codes(doc_text.document_exit_tokens(doc_text.MANUALS[0]))
@@ -212,11 +214,13 @@ class TeacherRecipes(unittest.TestCase):
             next(recipe for recipe in doc_text.readme_recipes(name) if recipe.shell == "cmd")
             for name in doc_text.READMES)
         self.assertEqual(english, russian)
-        note = doc_text.note_section(doc_text.read(doc_text.WINDOWS_NOTE), "Преподавателю")
         commands = russian.commands.split("\n")[:-1]
-        self.assertEqual(doc_text.indented_block(note, commands[0]), commands)
         rows = russian.output.split("\n")[:-1]
-        self.assertEqual(doc_text.indented_block(note, rows[0]), rows)
+        for name, (_, teachers) in doc_text.WINDOWS_NOTES.items():
+            with self.subTest(name):
+                note = doc_text.note_section(doc_text.read(name), teachers)
+                self.assertEqual(doc_text.indented_block(note, commands[0]), commands)
+                self.assertEqual(doc_text.indented_block(note, rows[0]), rows)
 
 
 if __name__ == "__main__":

@@ -21,9 +21,13 @@ for name in ("LANG", "LANGUAGE", "MANOPT", "MANPAGER", "PAGER"):
 EXIT_HEADING = {"doc/assign.1": "EXIT STATUS", "doc/ru/assign.1": "КОД ЗАВЕРШЕНИЯ"}
 
 
-def run(*command):
-    return subprocess.run(command, capture_output=True, env=ENVIRONMENT, timeout=60,
-                          check=True, text=True)
+def run(*command, page):
+    """Runs the command on the page, named from its own folder: preconv
+    (groff -k) writes the page's name into the input it gives groff, and
+    groff warns of a name that is not ASCII."""
+    return subprocess.run([*command, os.path.basename(page)], capture_output=True,
+                          env=ENVIRONMENT, timeout=60, check=True, text=True,
+                          cwd=os.path.dirname(os.path.abspath(page)))
 
 
 class ManualPages(unittest.TestCase):
@@ -31,14 +35,14 @@ class ManualPages(unittest.TestCase):
         # groff exits 0 after a warning, so any message at all fails.
         for page in PAGES:
             with self.subTest(page=page):
-                done = run("groff", "-man", "-Tutf8", "-k", "-ww", "-z", page)
+                done = run("groff", "-man", "-Tutf8", "-k", "-ww", "-z", page=page)
                 self.assertEqual(done.stdout + done.stderr, "")
 
     def test_man_shows_the_exit_status(self):
         for page in PAGES:
             heading = next(h for tail, h in EXIT_HEADING.items() if page.endswith(tail))
             with self.subTest(page=page):
-                lines = run("man", "-l", page).stdout.splitlines()
+                lines = run("man", "-l", page=page).stdout.splitlines()
                 self.assertIn(heading, lines)
 
 

@@ -2,6 +2,7 @@
 put back, and the program ends or stops as the signal means."""
 
 import os
+import shlex
 import shutil
 import signal
 import subprocess
@@ -250,7 +251,8 @@ class RealShell(unittest.TestCase):
         with tempfile.NamedTemporaryFile(suffix=".txt") as word:
             word.write(b"abc\n")
             word.flush()
-            self.run_command(shell, f"cat {word.name} | {BINARY}".encode())
+            command = f"cat {shlex.quote(word.name)} | {shlex.quote(BINARY)}"
+            self.run_command(shell, command.encode())
             read_screen(shell, on_screen(TAIL))
             self.assert_a_key_ends_the_wait(shell, before)
 
@@ -259,7 +261,7 @@ class RealShell(unittest.TestCase):
         # stops the program until fg, the terminal left as the shell has it.
         shell = self.start_bash()
         before = termios.tcgetattr(shell.slave)
-        self.run_command(shell, b"echo abc | " + BINARY.encode() + b" &")
+        self.run_command(shell, b"echo abc | " + shlex.quote(BINARY).encode() + b" &")
         wait_for_screen_count(shell, b"Stopped", 1)
         self.assertIn(on_screen(TAIL), shell.screen)
         self.assertEqual(termios.tcgetattr(shell.slave), before)
@@ -272,7 +274,7 @@ class RealShell(unittest.TestCase):
         for name in ("TERM", "HUP"):
             with self.subTest(name):
                 shell = self.start_bash()
-                self.run_command(shell, b"echo abc | " + BINARY.encode() + b" &")
+                self.run_command(shell, b"echo abc | " + shlex.quote(BINARY).encode() + b" &")
                 wait_for_screen_count(shell, b"Stopped", 1)
                 self.run_command(shell, b"stty -echo")
                 wait_until(lambda: not termios.tcgetattr(shell.slave)[3] & termios.ECHO,
@@ -286,7 +288,7 @@ class RealShell(unittest.TestCase):
     def test_stop_bg_fg_from_a_real_shell(self):
         shell = self.start_bash()
         before = termios.tcgetattr(shell.slave)
-        type_keys(shell, BINARY.encode() + b"\r")
+        type_keys(shell, shlex.quote(BINARY).encode() + b"\r")
         read_screen(shell, on_screen(HEAD))
         type_keys(shell, b"abc\r")
         wait_for_raw_mode(shell)
