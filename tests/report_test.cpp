@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -61,6 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
         fold_case{97, 101, 97, 97}, fold_case{98, 101, 97, 1}, fold_case{100, 101, 97, 3},
         fold_case{101, 101, 97, 0}, fold_case{294, 101, 97, 92}));
 
+TEST(AssignmentFor, GivesEachSectionsFirstAndLastProblem)
+{
+    // abc sums to 294; v to 118, at section 2's threshold, so its list
+    // reaches the modulus.
+    const assignment abc = assignment_for("abc");
+    const assignment v = assignment_for("v");
+    const int sections[] = {1, 2, 4};
+    const std::int32_t abc_problems[][2] = {{33, 42}, {40, 49}, {92, 96}};
+    const std::int32_t v_problems[][2] = {{31, 40}, {118, 127}, {17, 21}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(abc.sections[i].section, sections[i]);
+        EXPECT_EQ(abc.sections[i].first, abc_problems[i][0]);
+        EXPECT_EQ(abc.sections[i].last, abc_problems[i][1]);
+        EXPECT_EQ(v.sections[i].first, v_problems[i][0]);
+        EXPECT_EQ(v.sections[i].last, v_problems[i][1]);
+    }
+}
+
 struct report_case {
     const char *word;
     const char *section_1;
@@ -85,8 +104,9 @@ class AssignmentReport : public testing::TestWithParam<report_case> {};
 TEST_P(AssignmentReport, WritesTheThreeSections)
 {
     const report_case &c = GetParam();
-    std::string out = captured_output([&] { write_assignment_report(c.word); });
-    EXPECT_EQ(cp866_letters_to_utf8(out), expected_report(c));
+    std::ostringstream out;
+    write_assignment_report(c.word, out);
+    EXPECT_EQ(cp866_letters_to_utf8(out.str()), expected_report(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(
