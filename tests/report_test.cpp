@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -64,19 +65,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AssignmentFor, GivesEachSectionsFirstAndLastProblem)
 {
-    // abc sums to 294; v to 118, at section 2's threshold, so its list
+    struct sections_case {
+        const char *word;
+        std::int32_t problems[3][2]; // first and last, sections 1, 2 and 4
+    };
+    // abc sums to 294; v to 118, at section 2's threshold, so that its list
     // reaches the modulus.
-    const assignment abc = assignment_for("abc");
-    const assignment v = assignment_for("v");
+    const sections_case cases[] = {{"abc", {{33, 42}, {40, 49}, {92, 96}}},
+                                   {"v", {{31, 40}, {118, 127}, {17, 21}}}};
     const int sections[] = {1, 2, 4};
-    const std::int32_t abc_problems[][2] = {{33, 42}, {40, 49}, {92, 96}};
-    const std::int32_t v_problems[][2] = {{31, 40}, {118, 127}, {17, 21}};
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(abc.sections[i].section, sections[i]);
-        EXPECT_EQ(abc.sections[i].first, abc_problems[i][0]);
-        EXPECT_EQ(abc.sections[i].last, abc_problems[i][1]);
-        EXPECT_EQ(v.sections[i].first, v_problems[i][0]);
-        EXPECT_EQ(v.sections[i].last, v_problems[i][1]);
+    for (const sections_case &c : cases) {
+        const assignment got = assignment_for(c.word);
+        for (int i = 0; i < 3; ++i) {
+            const section_problems &s = got.sections[i];
+            EXPECT_EQ(std::make_tuple(s.section, s.first, s.last),
+                      std::make_tuple(sections[i], c.problems[i][0], c.problems[i][1]))
+                << c.word;
+        }
     }
 }
 
