@@ -1,6 +1,7 @@
 # Cross-building the Linux program for 32-bit ARM with hardware floating
-# point, Debian's armhf (Raspberry Pi OS 32-bit), with Debian's cross compiler
-# (package g++-arm-linux-gnueabihf); ctest runs the tests under qemu-arm
+# point, Debian's armhf: ARMv7 and later (Raspberry Pi OS 32-bit from the
+# Pi 2 on; arm-linux-gnueabi.cmake for every board), with Debian's cross
+# compiler (package g++-arm-linux-gnueabihf); ctest runs the tests under qemu-arm
 # (package qemu-user) where it is found:
 #   cmake -S . -B build-armhf -DCMAKE_TOOLCHAIN_FILE=cmake/arm-linux-gnueabihf.cmake -DASSIGN_STANDALONE=ON
 set(assign_cross_triple arm-linux-gnueabihf)
