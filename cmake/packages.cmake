@@ -33,9 +33,9 @@ set(CPACK_RPM_PACKAGE_GROUP "Applications/Education")
 set(CPACK_RPM_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_RPM_PACKAGE_AUTOREQ ON)
 set(CPACK_RPM_PACKAGE_AUTOPROV OFF)
-# No build-id links: the package holds its own files and nothing else.
-# rpmbuild clamps the file times to SOURCE_DATE_EPOCH and takes it for the
-# build time, and names no build host, so that the package is reproducible.
+# No build-id links: the package holds its own files and nothing else. And
+# rpmbuild clamps the file times to SOURCE_DATE_EPOCH, takes it for the
+# build time and names no build host, so that the package is reproducible.
 set(CPACK_RPM_SPEC_MORE_DEFINE [[
 %define packager @ASSIGN_MAINTAINER@
 %define _build_id_links none
@@ -76,16 +76,28 @@ if(NOT WIN32)
     if(ASSIGN_STANDALONE)
         string(APPEND CPACK_SYSTEM_NAME -static)
     endif()
-    # What a tarball holds at its top: how to run and install what is in it.
-    if(ASSIGN_STANDALONE)
-        set(tarball_needs "nothing but Linux on ${package_processor}: the C library and the C++ runtime are in the program.")
-        if(package_processor STREQUAL "armel")
-            string(APPEND tarball_needs "\nIt runs on every 32-bit ARM board from ARMv5TE on (every Raspberry Pi,\nthe Pi 1, Zero and Zero W among them) under a little-endian EABI kernel\nwith the kernel user helpers (CONFIG_KUSER_HELPERS), as every Raspberry\nPi OS kernel has.")
-        elseif(package_processor STREQUAL "armhf")
-            string(APPEND tarball_needs "\nIt needs ARMv7 or later (the Raspberry Pi 2 on); the armel tarball runs\non every 32-bit ARM board.")
-        endif()
+    # What a tarball holds at its top: how to run and install what is in it,
+    # and what it needs.
+    if(NOT ASSIGN_STANDALONE)
+        set(tarball_needs [[
+the C library and the C++ runtime of the system it was built on, or
+newer ones (the standalone tarball, -static, needs neither).]])
+    elseif(package_processor STREQUAL "armel")
+        set(tarball_needs [[
+nothing but Linux: the C library and the C++ runtime are in the
+program. It runs on every 32-bit ARM board from ARMv5TE on (every
+Raspberry Pi, the Pi 1, Zero and Zero W among them) under a
+little-endian EABI kernel with the kernel user helpers
+(CONFIG_KUSER_HELPERS), as every Raspberry Pi OS kernel has.]])
+    elseif(package_processor STREQUAL "armhf")
+        set(tarball_needs [[
+nothing but Linux: the C library and the C++ runtime are in the
+program. It needs ARMv7 or later (the Raspberry Pi 2 on); the armel
+tarball runs on every 32-bit ARM board.]])
     else()
-        set(tarball_needs "the C library and the C++ runtime of the system it was built on, or\nnewer ones (the standalone tarball, -static, needs neither).")
+        set(tarball_needs [[
+nothing but Linux: the C library and the C++ runtime are in the
+program.]])
     endif()
     set(tarball_name ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
     configure_file(${CMAKE_CURRENT_LIST_DIR}/tarball_readme.in tarball/README @ONLY)

@@ -2,9 +2,11 @@
 wine prefix of the build's own, handed to every process a test starts, so
 that nothing of the user's ~/.wine is read or changed."""
 
+import hashlib
 import os
 import shutil
 import subprocess
+import tempfile
 
 import program
 
@@ -25,6 +27,24 @@ def read(path):
             return f.read()
     except FileNotFoundError:
         return b""
+
+
+def ascii_path(path):
+    """The file by a path of ASCII alone: under the C locale wine cannot
+    name a folder whose path is not ASCII ("…/Мои документы/…"), neither the
+    prefix nor the exe, so such a file is reached through a link to its
+    folder in the temporary folder, one link for each folder."""
+    path = os.path.abspath(path)
+    if path.isascii():
+        return path
+    folder = os.path.dirname(path)
+    name = "assign-wine-" + hashlib.sha256(os.fsencode(folder)).hexdigest()[:16]
+    link = os.path.join(tempfile.gettempdir(), name)
+    try:
+        os.symlink(folder, link)
+    except FileExistsError:
+        pass
+    return os.path.join(link, os.path.basename(path))
 
 
 def prefix(exe):

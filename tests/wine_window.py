@@ -27,7 +27,7 @@ import wine
 from program import HEAD, IVANOV_REPORT, TAIL, wait_until
 from wine import crlf, read, windows_path
 
-EXE = program.BINARY
+EXE = wine.ascii_path(program.BINARY)
 BUILT = os.path.dirname(os.path.abspath(EXE))
 PROBE = os.path.join(BUILT, "console_mode.exe")
 GUARDED = os.path.join(BUILT, "assign_guarded.exe")
