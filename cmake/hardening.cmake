@@ -2,9 +2,9 @@
 # stack protection, control-flow protection where the compiler has it,
 # fortified C library calls where optimising, and read-only relocations
 # bound at start-up; on Windows the stack protection and the fortified
-# calls. Each flag is added
-# only where the compiler or linker accepts it, so that a build with another
-# toolchain (macOS, the BSDs) still configures and links.
+# calls. Each flag is added only where the compiler or linker accepts it, so
+# that a build with another toolchain (macOS, the BSDs) still configures and
+# links.
 include_guard(GLOBAL)
 include(CheckCXXSourceCompiles)
 include(CheckPIESupported)
