@@ -14,7 +14,7 @@ from pathlib import Path
 
 PAGE = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build-web/assign.html")
 
-MODULE_NAMES = {"_assign_report", "_assign_surname", "_assign_table", "_malloc", "_free",
+MODULE_NAMES = {"_assign_report", "_assign_surname", "_assign_row", "_malloc", "_free",
                 "stringToUTF8", "lengthBytesUTF8", "UTF8ToString"}
 SETTINGS = {"wasmBinary", "onAbort"}
 FACTORY = "assignModule"
@@ -27,10 +27,14 @@ def scripts(html):
 
 
 def code_only(js):
-    """The script without its comments and the contents of its strings."""
+    """The script without its comments, the contents of its strings and its
+    regular expressions."""
     js = re.sub(r"/\*.*?\*/", " ", js, flags=re.S)
     js = re.sub(r"//[^\n]*", " ", js)
-    return re.sub(r'"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', '""', js)
+    js = re.sub(r'"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', '""', js)
+    # A regular expression literal, where an operand begins, and its flags.
+    return re.sub(r"([(,=:\[!&|?{};]|\breturn)\s*/(?:[^/\\\[\n]|\\.|\[(?:[^\]\\\n]|\\.)*\])+/[a-z]*",
+                  r"\1 / /", js)
 
 
 def declared(js):

@@ -76,21 +76,6 @@ void write_ranges(const std::string &report, std::ostream &out)
     }
 }
 
-// Writes one row of the table for a line of the list, when the line has a
-// word: what write_first_word writes, then the ranges, and a line feed.
-void write_row(const std::string &line, std::ostream &out)
-{
-    // A line from a spreadsheet or a CSV file: its first column.
-    std::istringstream column(line.substr(0, line.find_first_of("\t;,")));
-    std::ostringstream row;
-    char counted[surname_size];
-    write_first_word(column, row, counted);
-    if (counted[0] != '\0') {
-        write_ranges(report_for(counted), row);
-        out << row.str() << '\n';
-    }
-}
-
 } // namespace
 
 // The page calls these (the link exports them by name).
@@ -119,15 +104,22 @@ const char *assign_surname(const char *typed)
     return kept(out.str());
 }
 
-// The teacher's table for a list of surnames, one a line: a row for each
-// line with a word, "counted\ttyped\t1\t2\t4\n" (see write_row).
-const char *assign_table(const char *list)
+// One row of the teacher's table for the word the page has taken from a
+// line of the list: "counted\t1\t2\t4" (see write_first_word and
+// write_ranges), empty when the text has no word. The page calls it once a
+// row, so that the module's memory holds one row, however long the list.
+const char *assign_row(const char *word)
 {
-    std::istringstream lines(list);
-    std::ostringstream out;
-    for (std::string line; std::getline(lines, line);) {
-        write_row(line, out);
+    std::istringstream in(word);
+    std::ostringstream row;
+    char counted[surname_size];
+    write_first_word(in, row, counted);
+    if (counted[0] == '\0') {
+        return kept("");
     }
+    std::ostringstream out;
+    out << row.str().substr(0, row.str().find('\t'));
+    write_ranges(report_for(counted), out);
     return kept(out.str());
 }
 
