@@ -154,7 +154,8 @@
 
   // The teacher's list, read.
 
-  // Splits a text into records by RFC 4180 with the separator given: a
+  // Splits a text into records by RFC 4180 with the separator given (null
+  // for none: a record a line): a
   // field that begins with a quote runs to the closing quote, line breaks
   // and separators within it included, and "" in it is one quote. Each
   // record is {line: the line it starts on, from 1; cells; text: its lines
@@ -230,10 +231,11 @@
   }
 
   // The separator of a list: of tab, semicolon and comma, the one that
-  // splits the most lines into the same number of cells (more than one);
-  // none when no one does (a list of one column).
+  // splits the most lines into the same number of cells (more than one), at
+  // least half of them; none when no one does (a list of one column).
   function separatorOf(text) {
-    var best = { separator: "", lines: 0 };
+    var lines = records(text, null).length;
+    var best = { separator: "", lines: lines / 2 - 1 };
     ["\t", ";", ","].forEach(function (separator) {
       if (text.indexOf(separator) < 0) {
         return;
@@ -246,7 +248,7 @@
         }
       });
       Object.keys(counts).forEach(function (width) {
-        if (counts[width] > best.lines) {
+        if (counts[width] >= best.lines + 1) {
           best = { separator: separator, lines: counts[width] };
         }
       });
@@ -281,9 +283,11 @@
       /\p{L}/u.test(word);
   }
 
-  // A leading ordinal of a numbered list: "1.", "2)", "10. ", "№ 3".
+  // A line of a one-column list without what may come before the name: a
+  // separator of a column left empty, and the ordinal of a numbered list
+  // ("1.", "2)", "10. ", "№ 3").
   function withoutOrdinal(cell) {
-    return cell.replace(/^\s*(?:№\s*\d+\s*[.)]?|\d+\s*[.)]|\d+(?=\s+\D))\s*/, "");
+    return cell.replace(/^[\s;,]*(?:(?:№\s*\d+\s*[.)]?|\d+\s*[.)]|\d+(?=\s+\D))\s*)?/, "");
   }
 
   // The column of the surnames in records of several cells: the one its
@@ -338,7 +342,7 @@
   // and the lines left out, each with the reason.
   function students(text) {
     var separator = separatorOf(text);
-    var found = records(text, separator || "\n");
+    var found = records(text, separator || null);
     var result = { rows: [], left: [] };
     if (found.length === 0) {
       return result;
@@ -346,7 +350,12 @@
     var columns = separator ? surnameColumn(found) : { column: 0, header: -1, names: [] };
     var named = false;
     found.forEach(function (record, at) {
-      var cell = record.cells[columns.column] || "";
+      var column = columns.column;
+      // A line shifted by a cell left empty still gives its student.
+      if ((record.cells[column] || "").trim() === "") {
+        column = record.cells.findIndex(looksLikeName);
+      }
+      var cell = column >= 0 ? record.cells[column] : "";
       if (!separator) {
         cell = withoutOrdinal(cell);
       }
@@ -364,7 +373,7 @@
       }
       named = true;
       var name = [cell.trim()].concat(columns.names.map(function (each) {
-        return (record.cells[each] || "").trim();
+        return (record.cells[each + column - columns.column] || "").trim();
       })).filter(Boolean).join(" ");
       result.rows.push({ line: record.line, name: name, surname: cell, text: record.text.trim(),
                          english: columns.english });
