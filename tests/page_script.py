@@ -5,14 +5,16 @@ No name that the module's generated code declares is used by the page's
 script unless the page's script declares it itself; a later Emscripten may
 rename or drop any of them.
 
-    python3 tests/page_script.py build-web/assign.html"""
+    ASSIGN_PAGE=build-web/assign.html python3 tests/page_script.py"""
 
+import os
 import re
-import sys
 import unittest
 from pathlib import Path
 
-PAGE = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build-web/assign.html")
+def page_path():
+    """The built page: ASSIGN_PAGE, else the page build's own folder."""
+    return Path(os.environ.get("ASSIGN_PAGE") or "build-web/assign.html")
 
 MODULE_NAMES = {"_assign_report", "_assign_surname", "_assign_row", "_malloc", "_free",
                 "stringToUTF8", "lengthBytesUTF8", "UTF8ToString"}
@@ -48,7 +50,7 @@ def declared(js):
 class OwnScript(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        found = scripts(PAGE.read_text(encoding="utf-8"))
+        found = scripts(page_path().read_text(encoding="utf-8"))
         cls.kinds = [kind for kind, _ in found]
         cls.module, cls.own = code_only(found[1][1]), code_only(found[2][1])
 
