@@ -132,8 +132,9 @@ def paste_from_clipboard():
     return text
 
 
-# The media a stylesheet may ask for. Chromium emulates them; for WebKit,
-# whose driver cannot, the rules for the medium are turned on by hand.
+# The media a stylesheet may ask for. Chromium emulates them; for WebKit and
+# Firefox, whose drivers cannot, the rules for the medium are turned on by
+# hand.
 def emulate(media="", scheme=""):
     if BROWSER == "chromium":
         features = [{"name": "prefers-color-scheme", "value": scheme}] if scheme else []
@@ -152,6 +153,9 @@ def emulate(media="", scheme=""):
         "});"
         "if (wanted.indexOf('(prefers-color-scheme: dark)') >= 0) {"
         "  document.documentElement.style.colorScheme = 'dark';"
+        # What a browser in the dark scheme paints behind the page: Firefox
+        # keeps its light canvas for a scheme set on the root alone.
+        "  document.documentElement.style.backgroundColor = 'Canvas';"
         "}",
         [m for m in (media, f"(prefers-color-scheme: {scheme})" if scheme else "") if m])
 
@@ -162,7 +166,8 @@ def end_emulation():
     else:
         driver.execute_script(
             "window.emulated.forEach(function (change) { change[0].media.mediaText = change[1]; });"
-            "document.documentElement.style.colorScheme = '';")
+            "document.documentElement.style.colorScheme = '';"
+            "document.documentElement.style.backgroundColor = '';")
 
 
 def page_text():

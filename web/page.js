@@ -231,27 +231,21 @@
   }
 
   // The separator of a list: of tab, semicolon and comma, the one that
-  // splits the most lines into the same number of cells (more than one), at
-  // least half of them; none when no one does (a list of one column).
+  // splits the most lines into more than one cell, at least half of them
+  // (a spreadsheet leaves a row's empty cells at its end out); none when no
+  // one does (a list of one column).
   function separatorOf(text) {
-    var lines = records(text, null).length;
-    var best = { separator: "", lines: lines / 2 - 1 };
+    var best = { separator: "", lines: records(text, null).length / 2 };
     ["\t", ";", ","].forEach(function (separator) {
       if (text.indexOf(separator) < 0) {
         return;
       }
-      var counts = {};
-      records(text, separator).forEach(function (record) {
-        var width = record.cells.length;
-        if (width > 1) {
-          counts[width] = (counts[width] || 0) + 1;
-        }
-      });
-      Object.keys(counts).forEach(function (width) {
-        if (counts[width] >= best.lines + 1) {
-          best = { separator: separator, lines: counts[width] };
-        }
-      });
+      var split = records(text, separator).filter(function (record) {
+        return record.cells.length > 1;
+      }).length;
+      if (split > best.lines) {
+        best = { separator: separator, lines: split };
+      }
     });
     return best.separator;
   }
@@ -287,7 +281,9 @@
   // separator of a column left empty, and the ordinal of a numbered list
   // ("1.", "2)", "10. ", "№ 3").
   function withoutOrdinal(cell) {
-    return cell.replace(/^[\s;,]*(?:(?:№\s*\d+\s*[.)]?|\d+\s*[.)]|\d+(?=\s+\D))\s*)?/, "");
+    // Only the ASCII spaces, which the program passes over too: a no-break
+    // space is for the typographic rule to see.
+    return cell.replace(/^[\t\n\v\f\r ;,]*(?:(?:№ *\d+ *[.)]?|\d+ *[.)]|\d+(?= +\D))[\t ]*)?/, "");
   }
 
   // The column of the surnames in records of several cells: the one its
