@@ -176,7 +176,8 @@
     }
     while (at < text.length) {
       var c = text.charAt(at);
-      if (c === '"' && cell === "") {
+      // A lone quote, never closed, is a character of the cell.
+      if (c === '"' && cell === "" && text.indexOf('"', at + 1) >= 0) {
         var close = at + 1;
         var quoted = "";
         for (;;) {
@@ -268,13 +269,18 @@
     return /^(список|группа|класс|ведомость|журнал|list|group|class)(\s|$)/i.test(cell.trim());
   }
 
-  // Whether a cell holds a name: its first word starts with a letter and
-  // is a word, not an e-mail address, a date, a number or a class such as
-  // 10А or ИВТ-21.
+  // Whether a cell may hold a name: its first word has a letter and is no
+  // e-mail address.
+  function holdsName(cell) {
+    var word = firstWord(keyboardText(withoutOrdinal(cell)));
+    return /\p{L}/u.test(word) && !/.@.+\../.test(word);
+  }
+
+  // Whether a cell looks like a name, as a column of names mostly does: it
+  // may hold one, and its first word has no digit (a number, a date, a
+  // class such as 10А or ИВТ-21).
   function looksLikeName(cell) {
-    var word = firstWord(keyboardText(cell).replace(/^\s*(?:№\s*)?\d+\s*[.)]\s*/, ""));
-    return /^[^\d\s@.,;:!?()[\]{}<>#№%+=*/\\|"_-]/.test(word) && !/[@\d]/.test(word) &&
-      /\p{L}/u.test(word);
+    return holdsName(cell) && !/\d/.test(firstWord(keyboardText(withoutOrdinal(cell))));
   }
 
   // A line of a one-column list without what may come before the name: a
@@ -349,7 +355,7 @@
       var column = columns.column;
       // A line shifted by a cell left empty still gives its student.
       if ((record.cells[column] || "").trim() === "") {
-        column = record.cells.findIndex(looksLikeName);
+        column = record.cells.findIndex(holdsName);
       }
       var cell = column >= 0 ? record.cells[column] : "";
       if (!separator) {
@@ -360,7 +366,7 @@
         reason = "заголовок";
       } else if (at < columns.header || (!named && looksLikeTitle(cell))) {
         reason = "название списка";
-      } else if (!looksLikeName(cell)) {
+      } else if (!holdsName(cell)) {
         reason = "нет фамилии";
       }
       if (reason) {
@@ -429,6 +435,21 @@
              ranges: row.slice(1), found: found };
   }
 
+  // The first row of a group with the same problems whose line is not the
+  // row's own: the group's first, else the first that differs from it
+  // (found once a group, so that a long list with many alike stays fast).
+  function sameProblems(group, row) {
+    if (group[0].text !== row.text) {
+      return group[0];
+    }
+    if (group.other === undefined) {
+      group.other = group.find(function (each) {
+        return each.text !== group[0].text;
+      }) || null;
+    }
+    return group.other;
+  }
+
   // The rows of the table with their marks: a line written twice is
   // repeated; two students with the same problems (one surname, or two that
   // count alike) are told apart by the other's line.
@@ -448,11 +469,9 @@
       }).map(function (mark) {
         return marks[mark];
       });
-      var same = byRanges[row.ranges.join()].filter(function (other) {
-        return other !== row && other.text !== row.text;
-      });
-      if (same.length > 0) {
-        noted.push("те же задачи, что в строке " + same[0].line);
+      var same = sameProblems(byRanges[row.ranges.join()], row);
+      if (same) {
+        noted.push("те же задачи, что в строке " + same.line);
       }
       return [String(row.line), row.name, row.counted].concat(row.ranges, [noted.join("; ")]);
     }) };
