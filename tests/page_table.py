@@ -10,11 +10,13 @@ doubled; the print style; lists of 1,000 and 100,000 lines.
 Needs what tests/web_page.py needs."""
 
 import shutil
+import subprocess
 import time
 import unittest
 from pathlib import Path
 
 import page_common as page
+from browser import printed_pdf
 from page_common import (By, emulate, end_emulation, open_page, program_ranges, set_value,
                          setUpModule, shown, text_of, wait_for)
 
@@ -175,9 +177,11 @@ class Lists(unittest.TestCase):
     def test_100000_lines(self):
         # The module is called once a row, so that its memory holds one row
         # however long the list.
+        # The teacher's part stays closed: laying out 700,000 cells is the
+        # browser's work, and no class list's.
         lines = [f"Tulsov{i}" for i in range(100_000)]
-        area = open_teacher()
-        set_value(area, "\n".join(lines))
+        open_page()
+        set_value(driver().find_element(By.ID, "list"), "\n".join(lines))
         wait_for(lambda: text_of("table-status").startswith("Строк в таблице"), 120)
         self.assertEqual(text_of("table-status"), "Строк в таблице: 100000.")
         self.assertFalse(shown("failure"))
@@ -294,6 +298,83 @@ class Out(unittest.TestCase):
                                                "rgb(0, 0, 0)"])
                 finally:
                     end_emulation()
+
+
+def visible_on_paper():
+    """The elements that print, by their tags and ids, with the media
+    emulated as print."""
+    emulate(media="print")
+    try:
+        return driver().execute_script(
+            "return Array.prototype.filter.call(document.querySelectorAll('body *'),"
+            "  function (e) { return e.getClientRects().length > 0"
+            "    && getComputedStyle(e).visibility === 'visible'; })"
+            "  .map(function (e) { return e.tagName.toLowerCase() + (e.id ? '#' + e.id : ''); });")
+    finally:
+        end_emulation()
+
+
+def pdf_text(pdf):
+    """The text of a PDF, by pdftotext; None where it is not installed."""
+    if not shutil.which("pdftotext"):
+        return None
+    done = subprocess.run(["pdftotext", "-layout", "-", "-"], input=pdf, capture_output=True,
+                          timeout=60, check=True)
+    return done.stdout.decode("utf-8")
+
+
+def ask_tulsov():
+    field = open_page()
+    page.type_word(field, "Tulsov A.A.")
+    field.send_keys(page.Keys.ENTER)
+    wait_for(lambda: shown("for"))
+
+
+class Printing(unittest.TestCase):
+    """Printing prints what the user is looking at: the student's word and
+    problems, or the teacher's table when that part is open with a table."""
+
+    def test_the_students_view_prints_its_word_and_problems_alone(self):
+        for name, teacher in [("the teacher's part closed", False),
+                              ("the teacher's part open, with no table", True)]:
+            with self.subTest(name):
+                ask_tulsov()
+                if teacher:
+                    driver().find_element(By.TAG_NAME, "summary").click()
+                seen = visible_on_paper()
+                self.assertEqual([e for e in seen if e != "span"],
+                                 ["h1", "div#result", "p#for", "span#word", "pre#report"])
+
+    def test_the_table_prints_alone_once_the_teacher_has_one(self):
+        ask_tulsov()
+        driver().find_element(By.TAG_NAME, "summary").click()
+        set_value(driver().find_element(By.ID, "list"), "Tulsov\nOrlova\n")
+        table_in()
+        seen = visible_on_paper()
+        self.assertEqual(seen[:2], ["details#teacher", "div#table-box"])
+        self.assertNotIn("pre#report", seen)
+        self.assertNotIn("button", [e.split("#")[0] for e in seen])
+
+    def test_printed_to_pdf(self):
+        if page.BROWSER == "webkit":
+            self.skipTest("WebKitWebDriver cannot print to PDF")
+        ask_tulsov()
+        text = pdf_text(printed_pdf(driver()))
+        if text is None:
+            self.skipTest("pdftotext (poppler-utils) is not installed")
+        report = page.program_report("Tulsov").decode("utf-8")
+        for line in report.strip().split("\n"):
+            self.assertIn(" ".join(line.split()), " ".join(text.split()))
+        for absent in ("Показать задачи", "Для преподавателя", "Введи"):
+            self.assertNotIn(absent, text)
+        driver().find_element(By.TAG_NAME, "summary").click()
+        set_value(driver().find_element(By.ID, "list"), "Tulsov\nOrlova\n")
+        table_in()
+        text = pdf_text(printed_pdf(driver()))
+        self.assertIn("Orlova", text)
+        self.assertIn(program_ranges("Orlova")[0], text)
+        for absent in ("Вам необходимо решить", "Скопировать таблицу", "Введи"):
+            self.assertNotIn(absent, text)
 
 
 if __name__ == "__main__":

@@ -480,8 +480,8 @@
   // A long table's rows still to be added: a 1,000-line list is 7,000
   // cells, which take the browser several times longer to lay out than the
   // module takes to count them. The first screenful goes in at once and the
-  // rest in batches, each a task of its own, so the table shows as soon as
-  // the list is in; printing takes them all first.
+  // rest in growing batches, each a task of its own, so the table shows as
+  // soon as the list is in; printing takes them all first.
   var filling = null;
 
   function addRows(rows) {
@@ -504,7 +504,9 @@
     addRows(rows.slice(filling.next, end));
     filling.next = end;
     if (end < rows.length) {
-      filling.timer = setTimeout(fillMore, 0, 250);
+      // Each batch twice the last: the browser lays the table out again
+      // between them, so a list of any length takes a few dozen layouts.
+      filling.timer = setTimeout(fillMore, 0, Math.max(250, count * 2));
     } else {
       var done = filling.done;
       filling = null;
