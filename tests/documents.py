@@ -219,5 +219,35 @@ class TeacherRecipes(unittest.TestCase):
         self.assertEqual(doc_text.indented_block(note, rows[0]), rows)
 
 
+class PageFigures(unittest.TestCase):
+    """web/README.md's figures are bench/page.py's lines, in its form: each
+    figure it prints, for each engine, with its goal."""
+
+    def test_the_pages_figures_are_what_its_benchmark_prints(self):
+        import importlib.util
+
+        spec = importlib.util.spec_from_file_location(
+            "page_bench", os.path.join(doc_text.SOURCE, "bench", "page.py"))
+        bench = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(bench)
+        text = doc_text.read("web/README.md")
+        block = re.search(r"One run:\n\n```\n(.*?)```", text, re.S)[1].splitlines()
+        self.assertEqual(block[0], bench.line("figure", "value", "goal"))
+        expected = [figure for figure in bench.FIGURES if "{}" not in figure] + [
+            figure.format(name) for name in bench.NAMES for figure in bench.FIGURES
+            if "{}" in figure]
+        figures = []
+        for shown in block[1:]:
+            figure, value = shown[:44].rstrip(), shown[45:53].strip()
+            figures.append(figure)
+            goal = next(goal for name, goal in bench.FIGURES.items()
+                        if name.format(figure.split(":")[0]) == figure)
+            with self.subTest(figure):
+                self.assertRegex(value, r"^\d+(\.\d)?$")
+                self.assertEqual(shown, bench.line(figure, value, shown[56:]))
+                self.assertIn(goal, shown)
+        self.assertEqual(figures, expected)
+
+
 if __name__ == "__main__":
     unittest.main()

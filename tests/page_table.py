@@ -342,7 +342,7 @@ class Printing(unittest.TestCase):
                 if teacher:
                     driver().find_element(By.TAG_NAME, "summary").click()
                 seen = visible_on_paper()
-                self.assertEqual([e for e in seen if e != "span"],
+                self.assertEqual([e for e in seen if e not in ("main", "span")],
                                  ["h1", "div#result", "p#for", "span#word", "pre#report"])
 
     def test_the_table_prints_alone_once_the_teacher_has_one(self):
@@ -350,7 +350,7 @@ class Printing(unittest.TestCase):
         driver().find_element(By.TAG_NAME, "summary").click()
         set_value(driver().find_element(By.ID, "list"), "Tulsov\nOrlova\n")
         table_in()
-        seen = visible_on_paper()
+        seen = [e for e in visible_on_paper() if e != "main"]
         self.assertEqual(seen[:2], ["details#teacher", "div#table-box"])
         self.assertNotIn("pre#report", seen)
         self.assertNotIn("button", [e.split("#")[0] for e in seen])

@@ -257,6 +257,9 @@ class Page(unittest.TestCase):
         try:
             ask("Иванов")
             driver().execute_script("document.getElementById('teacher').open = true")
+            set_value(driver().find_element(By.ID, "list"),
+                      "Щукин Иван\nRimsky-Korsakov\tNikolai\nTulsov\tAnton\nTulsov\tA.\n")
+            wait_for(lambda: shown("table"))
             # Laid out at the phone's width (without a viewport it would be
             # 980 pixels, and its text tiny), with nothing to scroll sideways.
             width, scroll_width, body_px, report_px = driver().execute_script(
@@ -268,6 +271,18 @@ class Page(unittest.TestCase):
                 self.assertEqual(width, 360)
             self.assertLess(width, 600)
             self.assertLessEqual(scroll_width, width)
+            # The table scrolls in its own box, its names in view as it does.
+            box, name = driver().execute_script(
+                "var box = document.getElementById('table-box');"
+                "box.scrollLeft = box.scrollWidth;"
+                "var cell = document.querySelector('#rows th').getBoundingClientRect();"
+                "var edge = box.getBoundingClientRect();"
+                "return [[box.scrollWidth, box.clientWidth, box.scrollLeft],"
+                "  [cell.left - edge.left, cell.right - edge.left]];")
+            self.assertGreater(box[0], box[1])
+            self.assertGreater(box[2], 0)
+            self.assertGreaterEqual(name[0], -1)
+            self.assertLess(name[1], width)
             self.assertGreaterEqual(body_px, 18)
             self.assertGreaterEqual(report_px, 16)
             # Each section's line wraps under its own start, indented.
