@@ -255,7 +255,14 @@ class Page(unittest.TestCase):
     def test_fits_a_phone_and_each_section_reads_as_one_item(self):
         self.narrow()
         try:
-            ask("Иванов")
+            ask("иванов")
+            # The problems, and the first of the hints, on the first screen.
+            report, hint, height = driver().execute_script(
+                "var box = function (id) { return document.getElementById(id)"
+                "  .getBoundingClientRect(); };"
+                "return [box('report').bottom, box('hints').top, window.innerHeight];")
+            self.assertLessEqual(report, height)
+            self.assertLess(hint, height)
             driver().execute_script("document.getElementById('teacher').open = true")
             set_value(driver().find_element(By.ID, "list"),
                       "Щукин Иван\nRimsky-Korsakov\tNikolai\nTulsov\tAnton\nTulsov\tA.\n")
