@@ -14,6 +14,7 @@ student types: the passport spelling of a Cyrillic surname.
 Needs what tests/web_page.py needs."""
 
 import io
+import re
 import unittest
 import zipfile
 from pathlib import Path
@@ -330,7 +331,7 @@ REFUSED = [
     ("group.doc", OLE, "документ Word старого формата (.doc)"),
     ("lists.zip", plain_zip(), "архив ZIP"),
 ]
-SAVE_AS = "Списку нужен файл CSV или .xlsx"
+SAVE_AS = "список можно сохранить как CSV или .xlsx в Excel или LibreOffice Calc"
 
 
 class Kinds(unittest.TestCase):
@@ -356,6 +357,16 @@ class Kinds(unittest.TestCase):
             with self.subTest(name):
                 self.check(file_name, data, rows, left)
 
+    def test_each_header_that_names_the_surnames_column(self):
+        for header in ["Фамилия", "ФИО", "Ф.И.О.", "Фамилия, имя", "Ученик", "Студент",
+                       "Surname", "Last name", "Name", "Student", "ФАМИЛИЯ", "surname"]:
+            with self.subTest(header):
+                # The surnames in the second column, after a column of words.
+                self.check("header.csv", text_file(
+                    f"Группа;{header};Почта\nИВТ;Tulsov;t@school.ru\nИВТ;Orlova;o@school.ru\n",
+                    "utf-8"), [row(2, "Tulsov", "Tulsov"), row(3, "Orlova", "Orlova")],
+                    HEADER_LEFT)
+
     def test_spreadsheets_read_in_the_page(self):
         for name, file_name, data, rows, left in SPREADSHEETS:
             with self.subTest(name):
@@ -369,9 +380,10 @@ class Kinds(unittest.TestCase):
             with self.subTest(name):
                 opened(name, data)
                 status = text_of("table-status")
-                self.assertTrue(status.startswith(f"Это, похоже, {kind}, а не список группы."),
+                self.assertTrue(status.startswith(f"Это, похоже, {kind}, а не список группы: "),
                                 status)
                 self.assertIn(SAVE_AS, status)
+                self.assertEqual(len(re.findall(r"[.!?](?:\s|$)", status)), 1, status)
                 self.assertFalse(shown("table"))
                 self.assertEqual(driver().find_element(By.ID, "list").get_property("value"), "")
 
@@ -387,9 +399,10 @@ class Kinds(unittest.TestCase):
                 path.write_bytes(XLSX)
                 driver().find_element(By.ID, "file").send_keys(str(path))
                 wait_for(lambda: text_of("table-status"))
-                self.assertTrue(text_of("table-status").startswith(
-                    "Этот браузер не умеет читать файлы .xlsx и .ods."), text_of("table-status"))
-                self.assertIn(SAVE_AS, text_of("table-status"))
+                self.assertEqual(text_of("table-status"),
+                                 "Этот браузер не умеет читать файлы .xlsx и .ods: список можно "
+                                 "сохранить как CSV в Excel или LibreOffice Calc («Сохранить как»)"
+                                 " или просто скопировать фамилии в поле выше.")
 
     def test_the_same_file_opened_again_after_an_edit_is_read_again(self):
         path = Path(page.folder, "group.txt")

@@ -633,11 +633,15 @@
     return !utf16 && start.indexOf(0) >= 0 ? "не текстовый файл" : "";
   }
 
-  var saveAs = "Списку нужен файл CSV или .xlsx: его можно сохранить так в Excel или LibreOffice " +
-    "Calc («Сохранить как»), или просто скопировать фамилии и вставить их в поле выше.";
+  // What to do instead, for a file the page cannot read: how a list is
+  // saved in a form it reads.
+  function saveAs(forms) {
+    return "список можно сохранить как " + forms + " в Excel или LibreOffice Calc («Сохранить " +
+      "как») или просто скопировать фамилии в поле выше.";
+  }
 
   function refusal(kind) {
-    return "Это, похоже, " + kind + ", а не список группы. " + saveAs;
+    return "Это, похоже, " + kind + ", а не список группы: " + saveAs("CSV или .xlsx");
   }
 
   // The entries of a zip archive, by the central directory (a local
@@ -882,7 +886,8 @@
       return Promise.resolve({ refused: refusal(kind) });
     }
     if (!canInflate()) {
-      return Promise.resolve({ refused: "Этот браузер не умеет читать файлы .xlsx и .ods. " + saveAs });
+      return Promise.resolve({ refused: "Этот браузер не умеет читать файлы .xlsx и .ods: " +
+        saveAs("CSV") });
     }
     return spreadsheet(bytes, entries).then(function (sheets) {
       var texts = sheets.map(sheetText);
@@ -896,7 +901,8 @@
   function readFile(bytes, name) {
     if (startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) || startsWith(bytes, [0x50, 0x4b, 0x05, 0x06])) {
       return readZip(bytes).catch(function () {
-        return { refused: "Файл не удалось прочитать: похоже, он повреждён. " + saveAs };
+        return { refused: "Файл не удалось прочитать, похоже, он повреждён: " +
+          saveAs("CSV или .xlsx") };
       });
     }
     var kind = binaryKind(bytes, name);
