@@ -119,9 +119,9 @@ def spreadsheet():
     parts = {
         "xl/workbook.xml": f'<workbook xmlns="{main}" xmlns:r="{relations}"><sheets>'
                            '<sheet name="Группа" sheetId="1" r:id="rId1"/></sheets></workbook>',
-        "xl/_rels/workbook.xml.rels": f'<Relationships xmlns="{package}"><Relationship Id="rId1" '
-                                      f'Type="{relations}/worksheet" Target="worksheets/sheet1.xml"/>'
-                                      '</Relationships>',
+        "xl/_rels/workbook.xml.rels":
+            f'<Relationships xmlns="{package}"><Relationship Id="rId1" '
+            f'Type="{relations}/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
         "xl/worksheets/sheet1.xml": f'<worksheet xmlns="{main}"><sheetData>{"".join(rows)}'
                                     '</sheetData></worksheet>',
         "xl/sharedStrings.xml": f'<sst xmlns="{main}">' + "".join(
@@ -159,7 +159,8 @@ def xlsx_ms(driver, path):
     driver.get(Path(path).parent.joinpath("page.html").as_uri())
     driver.execute_script(OPENED)
     driver.find_element("id", "file").send_keys(str(path))
-    shown, rows = WebDriverWait(driver, 30).until(lambda d: d.execute_script("return window.opened"))
+    shown, rows = WebDriverWait(driver, 30).until(
+        lambda d: d.execute_script("return window.opened"))
     assert rows >= 50, rows
     return shown
 

@@ -63,7 +63,8 @@ def local_value(value):
     if isinstance(value, (list, tuple)):
         return {"type": "array", "value": [local_value(item) for item in value]}
     if isinstance(value, dict):
-        return {"type": "object", "value": [[key, local_value(item)] for key, item in value.items()]}
+        return {"type": "object",
+                "value": [[key, local_value(item)] for key, item in value.items()]}
     raise TypeError(f"cannot hand {value!r} to the page")
 
 
@@ -80,8 +81,8 @@ def python_value(driver, remote):
     if kind in ("array", "nodelist", "htmlcollection"):
         return [python_value(driver, item) for item in remote.get("value", [])]
     if kind == "object":
-        return {key if isinstance(key, str) else python_value(driver, key): python_value(driver, item)
-                for key, item in remote.get("value", [])}
+        return {key if isinstance(key, str) else python_value(driver, key):
+                python_value(driver, item) for key, item in remote.get("value", [])}
     if kind == "node":
         return Element(driver, remote["sharedId"])
     return remote.get("value")

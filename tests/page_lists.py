@@ -88,7 +88,8 @@ REGISTER_ROWS = [
     row(4, "Tulsov Anton", "Tulsov"),
     row(6, "Ivanov Nikolai K.", "Ivanov", [same_as(3)]),
 ]
-REGISTER_LEFT = "Не вошли в таблицу: строка 1 — название списка, строка 2 — заголовок, строка 5 — нет фамилии."
+REGISTER_LEFT = ("Не вошли в таблицу: строка 1 — название списка, строка 2 — заголовок, "
+                 "строка 5 — нет фамилии.")
 
 # Every letter of the passport table, in names.
 CYRILLIC = "\n".join([

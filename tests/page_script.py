@@ -35,8 +35,8 @@ def code_only(js):
     js = re.sub(r"//[^\n]*", " ", js)
     js = re.sub(r'"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', '""', js)
     # A regular expression literal, where an operand begins, and its flags.
-    return re.sub(r"([(,=:\[!&|?{};]|\breturn)\s*/(?:[^/\\\[\n]|\\.|\[(?:[^\]\\\n]|\\.)*\])+/[a-z]*",
-                  r"\1 / /", js)
+    literal = r"/(?:[^/\\\[\n]|\\.|\[(?:[^\]\\\n]|\\.)*\])+/[a-z]*"
+    return re.sub(r"([(,=:\[!&|?{};]|\breturn)\s*" + literal, r"\1 / /", js)
 
 
 def declared(js):
