@@ -179,7 +179,7 @@ KINDS = [
       row(2, "Tulsov\u2122", "Tulsov\u2122", [same_as(1)], "Tulsov?")], ""),
     ("an English list whose Name column holds given names first", "english.csv",
      text_file("Name,Email\nJohn Smith,js@school.org\nSmith J.,s@school.org\n", "utf-8"),
-     [row(2, "John Smith", "John", ["сначала имя"]), row(3, "Smith J.", "Smith")], HEADER_LEFT),
+     [row(2, "John Smith", "John", ["сначала имя, потом фамилия"]), row(3, "Smith J.", "Smith")], HEADER_LEFT),
 ]
 
 
