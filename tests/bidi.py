@@ -310,8 +310,9 @@ def firefox_driver(downloads, environment):
     finally:
         if socket is not None:
             try:
+                # The last command: no answer is waited for.
                 loop.run_until_complete(asyncio.wait_for(socket.send(json.dumps(
-                    {"id": -1 & 0x7fffffff, "method": "browser.close", "params": {}})), 5))
+                    {"id": 2**31 - 1, "method": "browser.close", "params": {}})), 5))
                 loop.run_until_complete(asyncio.wait_for(socket.close(), 5))
             except Exception:  # noqa: BLE001 - the browser may be gone already
                 pass
