@@ -1,10 +1,10 @@
-"""The page checked by axe-core in Chromium or WebKitGTK in every state it
-has: empty, a report, a report with hints, the empty field's request, the
-teacher's table with marks, the failure advice, and each of them in the
-dark scheme. No violation of any impact, best practices and WCAG AAA rules
+"""The page checked by axe-core in each engine in every state it has:
+empty, a report, reports with hints, the empty field's request, the
+teacher's table with marks and rows left out, a file refused, the failure
+advice, and each of them in the dark scheme. No violation of any impact, best practices and WCAG AAA rules
 included.
 
-    /usr/bin/python3 tests/page_a11y.py build-web/assign.html build/assign --browser chromium
+    ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page_a11y.py   # see page_common.py
 
 Needs what tests/web_page.py needs, and axe-core installed by `npm ci` in
 tests/page (its version is pinned there)."""

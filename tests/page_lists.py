@@ -375,6 +375,9 @@ class Kinds(unittest.TestCase):
                 # The list field holds the sheet as tab-separated text, to edit.
                 lines = driver().find_element(By.ID, "list").get_property("value").split("\n")
                 self.assertIn("\t", lines[rows[0][0] - 1])
+                # Up to the last row with text: no empty repeats written out.
+                self.assertLess(len(lines), 10)
+                self.assertNotEqual(lines[-1].strip(), "")
 
     def test_files_that_are_no_list_are_refused_with_one_sentence(self):
         for name, data, kind in REFUSED:

@@ -1,16 +1,17 @@
-"""The student's view of the page in a real browser, headless Chromium or
-WebKitGTK: for each word its report is the console program's output for
-that word under a UTF-8 locale, byte for byte, named for the word counted,
-with hints where the word falls into a trap; no stale report and no
+"""The student's view of the page in a real browser of each engine
+(Chromium, WebKitGTK, Firefox): for each word its report is the console
+program's output under a UTF-8 locale, byte for byte, for what a keyboard
+types (typographic characters replaced), named for the word counted, with
+hints where the word falls into a trap; no stale report and no
 assignment for an empty field; a paste of any length; the prompt and the
 example the program's from the start; advice where WebAssembly cannot run;
 by keyboard alone and on a phone's screen; it stands alone and makes no
 request, from disk or from a web server.
 
-    /usr/bin/python3 tests/web_page.py build-web/assign.html build/assign --browser chromium
+    ASSIGN_BROWSER=chromium /usr/bin/python3 tests/web_page.py   # see page_common.py
 
 Needs Debian's python3-selenium and chromium with chromium-driver, or
-webkit2gtk-driver with xvfb."""
+webkit2gtk-driver with xvfb, or firefox-esr with python3-websockets."""
 
 import threading
 import unittest
