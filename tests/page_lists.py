@@ -142,6 +142,9 @@ KINDS = [
                              '"Kim, Li",x\r\n', "utf-8"),
      [row(2, "Tulsov, Anton", "Tulsov"), row(3, "Orlova, Anna", "Orlova"),
       row(5, 'O"Brien, Sean', 'O"Brien'), row(6, "Kim, Li", "Kim")], HEADER_LEFT),
+    ("a one-column export, each name quoted with its comma", "column.csv",
+     text_file('"Tulsov, Anton"\r\n"Orlova, Anna"\r\n', "utf-8"),
+     [row(1, "Tulsov, Anton", "Tulsov"), row(2, "Orlova, Anna", "Orlova")], ""),
     ("a numbered list with a title and a header", "numbered.txt",
      text_file("Список группы ИВТ-21\nФамилия\n1. Tulsov A.A.\n2) Orlova\n3.Kim\n10. Gusev\n"
                "№ 11 Petrov\n", "utf-8"),

@@ -92,7 +92,7 @@ ENCODINGS = [
      lambda text: b"\xfe\xff" + text.encode("utf-16-be")),
     ("Windows-1251", lambda text: text.encode("cp1251")),
 ]
-LINE_ENDS = [("LF", "\n"), ("CR LF", "\r\n")]
+LINE_ENDS = [("LF", "\n"), ("CR LF", "\r\n"), ("CR", "\r")]
 
 
 def driver():
