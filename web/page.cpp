@@ -46,6 +46,13 @@ void read_counted(const std::string &text, char (&counted)[surname_size])
     read_surname(surname, counted);
 }
 
+// Writes the word as the program counts it (code page 866) in UTF-8.
+void write_counted(const char *counted, std::ostream &out)
+{
+    utf8_output_buffer utf8(out.rdbuf());
+    std::ostream(&utf8) << counted << std::flush;
+}
+
 // Writes the first word of `in` twice: as the program counts it, in UTF-8,
 // then a tab and the word as typed, whole. Whitespace is the same to both
 // readings, as a UTF-8 character never holds an ASCII byte.
@@ -54,8 +61,7 @@ void write_first_word(std::istream &in, std::ostream &out, char (&counted)[surna
     std::string typed;
     in >> typed;
     read_counted(typed, counted);
-    utf8_output_buffer utf8(out.rdbuf());
-    std::ostream(&utf8) << counted << std::flush;
+    write_counted(counted, out);
     out << '\t' << typed;
 }
 
@@ -96,20 +102,19 @@ const char *assign_surname(const char *typed)
 }
 
 // One row of the teacher's table for the word the page has taken from a
-// line of the list: "counted\t1\t2\t4" (see write_first_word and
-// write_ranges), empty when the text has no word. The page calls it once a
-// row, so that the module's memory holds one row, however long the list.
+// line of the list: the word as the program counts it, then the problems,
+// "counted\t33–42\t40–49\t92–96"; empty when the text has no word. The page
+// calls it once a row, so that the module's memory holds one row, however
+// long the list.
 const char *assign_row(const char *word)
 {
-    std::istringstream in(word);
-    std::ostringstream row;
     char counted[surname_size];
-    write_first_word(in, row, counted);
+    read_counted(word, counted);
     if (counted[0] == '\0') {
         return kept("");
     }
     std::ostringstream out;
-    out << row.str().substr(0, row.str().find('\t'));
+    write_counted(counted, out);
     write_ranges(counted, out);
     return kept(out.str());
 }
