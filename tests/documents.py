@@ -240,7 +240,7 @@ class PageFigures(unittest.TestCase):
         bench = importlib.util.module_from_spec(spec)
         spec.loader.exec_module(bench)
         text = doc_text.read("web/README.md")
-        block = re.search(r"One run:\n\n```\n(.*?)```", text, re.S)[1].splitlines()
+        block = re.search(r"One run[^\n]*:\n\n```\n(.*?)```", text, re.S)[1].splitlines()
         self.assertEqual(block[0], bench.line("figure", "value", "goal"))
         expected = [figure for figure in bench.FIGURES if "{}" not in figure] + [
             figure.format(name) for name in bench.NAMES for figure in bench.FIGURES
