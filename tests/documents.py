@@ -19,7 +19,7 @@ import unittest
 
 import doc_text
 import program
-from program import (BINARY, HEAD, UTF8_LOCALE, close, finish, in_utf8, on_screen, read_screen,
+from program import (HEAD, UTF8_LOCALE, binary, close, finish, in_utf8, on_screen, read_screen,
                      start_in_terminal, type_keys, wait_for_raw_mode)
 
 # What a terminal sends for each key the documents name (xterm's sequences;
@@ -151,10 +151,10 @@ def run_at_terminal(script, folder, timeout=10):
     what it printed, or None if it had not ended within the bound (it waited
     for a key)."""
     os.mkdir(os.path.join(folder, "build"))
-    os.symlink(BINARY, os.path.join(folder, "build", "assign"))
+    os.symlink(binary(), os.path.join(folder, "build", "assign"))
     master, slave = os.openpty()
     env = program.environment(UTF8_LOCALE)
-    env["PATH"] = os.path.dirname(BINARY) + os.pathsep + env.get("PATH", "")
+    env["PATH"] = os.path.dirname(binary()) + os.pathsep + env.get("PATH", "")
     process = subprocess.Popen(["sh", "-c", script], cwd=folder, stdin=slave, stdout=slave,
                                stderr=slave, start_new_session=True, env=env,
                                preexec_fn=program.take_terminal())

@@ -1,16 +1,14 @@
 """The manual pages' markup: groff reads them without a single message, and
 man shows each with its exit status section.
 
-    python3 tests/manual_pages.py doc/assign.1 doc/ru/assign.1
+    python3 tests/manual_pages.py
 """
 
 import os
 import subprocess
-import sys
 import unittest
 
-PAGES = sys.argv[1:]
-del sys.argv[1:]
+import doc_text
 
 # Rendered as a reader's terminal would have them, whatever the caller's.
 ENVIRONMENT = {**os.environ, "LC_ALL": "C.UTF-8", "MANWIDTH": "80"}
@@ -29,17 +27,17 @@ def run(*command):
 class ManualPages(unittest.TestCase):
     def test_groff_has_nothing_to_say(self):
         # groff exits 0 after a warning, so any message at all fails.
-        for page in PAGES:
+        for page in doc_text.MANUALS:
             with self.subTest(page=page):
-                done = run("groff", "-man", "-Tutf8", "-k", "-ww", "-z", page)
+                done = run("groff", "-man", "-Tutf8", "-k", "-ww", "-z",
+                           os.path.join(doc_text.SOURCE, page))
                 self.assertEqual(done.stdout + done.stderr, "")
 
     def test_man_shows_the_exit_status(self):
-        for page in PAGES:
-            heading = next(h for tail, h in EXIT_HEADING.items() if page.endswith(tail))
+        for page in doc_text.MANUALS:
             with self.subTest(page=page):
-                lines = run("man", "-l", page).stdout.splitlines()
-                self.assertIn(heading, lines)
+                lines = run("man", "-l", os.path.join(doc_text.SOURCE, page)).stdout.splitlines()
+                self.assertIn(EXIT_HEADING[page], lines)
 
 
 if __name__ == "__main__":

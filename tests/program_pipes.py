@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from program import (ABC_REPORT, BINARY, C_LOCALE, HEAD, IVANOV_REPORT, TAIL, UTF8_LOCALE,
+from program import (ABC_REPORT, C_LOCALE, HEAD, IVANOV_REPORT, TAIL, UTF8_LOCALE, binary,
                      expected_report, in_utf8, report, run_piped, run_without_terminal)
 
 
@@ -197,7 +197,7 @@ class BrokenStreams(unittest.TestCase):
                     self.assertEqual(errors, f"assign: write error: {reason}\n".encode())
 
     def test_input_that_cannot_be_read(self):
-        directory = os.open(os.path.dirname(BINARY), os.O_RDONLY | os.O_DIRECTORY)
+        directory = os.open(os.path.dirname(binary()), os.O_RDONLY | os.O_DIRECTORY)
         try:
             out = run_without_terminal(stdin=directory)
         finally:
