@@ -45,6 +45,11 @@ int main()
 
     char surname[surname_size];
     read_surname(std::cin, surname);
+    // A word cut short by a failed read is no surname the student typed:
+    // said, as a failed write is, and the run goes on all the same.
+    if (const int error = input_error(); error != 0) {
+        (void)std::fprintf(stderr, "assign: read error: %s\n", std::strerror(error));
+    }
     write_assignment_report(surname);
 
     // " Нажми любую клавишу!\n"

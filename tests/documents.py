@@ -98,6 +98,20 @@ class ProgramTexts(unittest.TestCase):
                 description = doc_text.roff_section(doc_text.read(name), ("DESCRIPTION", "ОПИСАНИЕ"))
                 self.assertEqual(doc_text.nofill_blocks(description), [report])
 
+    def test_the_manuals_diagnostics_are_what_the_program_says(self):
+        # A full disk, and a directory as standard input.
+        directory = os.open(doc_text.SOURCE, os.O_RDONLY | os.O_DIRECTORY)
+        self.addCleanup(os.close, directory)
+        with open("/dev/full", "wb") as full:
+            written = program.run_without_terminal(input=b"abc\n", stdout=full).stderr
+        read = program.run_without_terminal(stdin=directory, stdout=subprocess.DEVNULL).stderr
+        said = [[line] for line in (written + read).decode().splitlines()]
+        for name in doc_text.MANUALS:
+            with self.subTest(name):
+                diagnostics = doc_text.roff_section(doc_text.read(name),
+                                                    ("DIAGNOSTICS", "ДИАГНОСТИКА"))
+                self.assertEqual(doc_text.nofill_blocks(diagnostics), said)
+
     def test_example_surnames_get_the_problems_the_documents_name(self):
         # The letter case and problem 0, which change what a student solves.
         for name in FOUR_DOCUMENTS:
