@@ -1,5 +1,6 @@
 """The manual pages' markup: groff reads them without a single message, and
-man shows each with its exit status section.
+man shows each with its exit status section; where the locale is missing,
+man (in the C locale then) loses the Cyrillic, as the pages' notes say.
 
     python3 tests/manual_pages.py
 """
@@ -38,6 +39,18 @@ class ManualPages(unittest.TestCase):
             with self.subTest(page=page):
                 lines = run("man", "-l", os.path.join(doc_text.SOURCE, page)).stdout.splitlines()
                 self.assertIn(EXIT_HEADING[page], lines)
+
+    def test_man_without_the_locale_loses_the_cyrillic(self):
+        # A locale that is not generated leaves man in the C locale.
+        english = os.path.join(doc_text.SOURCE, doc_text.MANUALS[0])
+        shown = subprocess.run(["man", "-l", english], capture_output=True, timeout=60,
+                               env={**ENVIRONMENT, "LC_ALL": "C"}, check=True).stdout
+        self.assertIn(b"EXIT STATUS", shown)
+        self.assertNotIn("Введи".encode(), shown)
+        for name in doc_text.MANUALS:
+            with self.subTest(name):
+                self.assertIn("Cyrillic lost" if name == doc_text.MANUALS[0] else
+                              "кириллица в ней теряется", doc_text.read(name))
 
 
 if __name__ == "__main__":
