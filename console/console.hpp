@@ -1,7 +1,8 @@
 // The console as the program sees it: Windows-1251 messages written for a
 // code-page-866 display, the standard streams shaped for the console at hand,
-// standard input's read error told apart from its end, and one key read
-// straight from the console.
+// standard input's read error told apart from its end, standard output's
+// write error in the system's words, and one key read straight from the
+// console.
 #ifndef CONSOLE_CONSOLE_HPP
 #define CONSOLE_CONSOLE_HPP
 
@@ -30,6 +31,13 @@ void use_console_streams();
 // is kept in std::cin's own storage.
 void record_input_error(int error);
 int input_error();
+
+// Says on standard error "assign: write error: <reason>", the reason in the
+// system's words: errno's where the C library writes standard output, and
+// at a Windows console the console's own error, written there as Unicode.
+// Call it right after the flush of standard output has failed, before
+// another call can change errno.
+void report_write_error();
 
 // Waits for one key press on the console itself (never standard input),
 // without echo and without Enter. Returns the key's character code (1 to
