@@ -1,0 +1,229 @@
+#include "console/posix/line_input.hpp"
+
+#include "console/posix/raw_mode.hpp"
+#include "console/posix/terminal_key_reader.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/select.h>
+#include <unistd.h>
+
+namespace {
+
+// Bracketed paste: the terminal marks a paste, so that its line breaks can
+// be told from Enter.
+const char *const paste_on = "\x1B[?2004h";
+const char *const paste_off = "\x1B[?2004l";
+
+// How long a paste's rest may pause before it is taken for ended all the
+// same, should its closing bracket never come.
+const int paste_pause_ms = 1000;
+
+// The editor's modes: no echo, no line editing, no flow control and no
+// Ctrl+V, each byte as it comes; the signal keys stay, as in canonical mode.
+termios editor_mode(termios mode)
+{
+    mode.c_iflag &= ~(tcflag_t)(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
+    mode.c_lflag &= ~(tcflag_t)(ECHO | ECHONL | ICANON | IEXTEN);
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    return mode;
+}
+
+int columns_of(int fd)
+{
+    winsize size = {};
+    return ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col : 80;
+}
+
+// Bytes already waiting to be read.
+int waiting(int fd)
+{
+    int count = 0;
+    return ioctl(fd, FIONREAD, &count) == 0 && count > 0 ? count : 0;
+}
+
+void send(int fd, std::string &out)
+{
+    std::size_t sent = 0;
+    while (sent < out.size()) {
+        ssize_t n = write(fd, out.data() + sent, out.size() - sent);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break; // the echo is lost, the line still read
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    out.clear();
+}
+
+// Whether canonical mode holds a whole line, typed before the editor: the
+// terminal has echoed it already, line feed and all.
+bool line_is_waiting(int fd)
+{
+    if (fd >= FD_SETSIZE) {
+        return false;
+    }
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd, &readable);
+    timeval none = {0, 0};
+    return select(fd + 1, &readable, nullptr, nullptr, &none) > 0;
+}
+
+struct editing {
+    int fd;
+    int erase;
+    bool single_byte; // a byte of 0x80 and above is a character of its own
+    terminal_key_reader reader;
+    line_state line;
+    std::string out;
+    int pending; // bytes known to be waiting
+};
+
+void apply_key(editing &e, const key_result &key, const unsigned char *bytes, std::size_t length)
+{
+    const bool more = e.pending > 0 || is_within_sequence(e.reader);
+    if (e.single_byte && length > 1 && bytes[0] != 0x1B && key.status == key_status::pressed) {
+        for (std::size_t i = 0; i < length; ++i) { // each byte a character of the set
+            edit_line(e.line, line_key_for(key_pressed(bytes[i]), bytes + i, 1), more, e.out);
+        }
+        return;
+    }
+    edit_line(e.line, line_key_for(key, bytes, length), more, e.out);
+}
+
+// One byte (or the timeout, -1) through the reader, and every key it makes.
+void take(editing &e, int byte)
+{
+    if (e.single_byte && byte >= 0x80 && !is_within_sequence(e.reader)) {
+        const auto b = static_cast<unsigned char>(byte);
+        apply_key(e, key_pressed(b), &b, 1);
+        return;
+    }
+    key_result key = take_terminal_byte(e.reader, byte, e.erase);
+    while (key.status != key_status::incomplete) {
+        apply_key(e, key, e.reader.held, key.used);
+        key = take_held_key(e.reader, e.erase);
+    }
+}
+
+// Whether editing goes on after nothing came for a while: only a paste's
+// rest that never closed is given up.
+bool keep_waiting(editing &e)
+{
+    return !e.line.dropping || byte_follows(e.fd, paste_pause_ms);
+}
+
+// Reads keys until the line is entered or input ends; -1 on a read error.
+int edit(editing &e)
+{
+    while (e.line.done == line_end::editing || e.line.dropping) {
+        if (raw_mode_resumed()) {
+            resize_line(e.line, columns_of(e.fd), true);
+        }
+        if (terminal_resized()) {
+            resize_line(e.line, columns_of(e.fd), false);
+        }
+        const bool within = is_within_sequence(e.reader);
+        if (!within && e.pending == 0) {
+            show_line(e.line, e.out);
+            send(e.fd, e.out);
+            if (!keep_waiting(e)) {
+                break;
+            }
+        }
+        int byte = -1; // none within the escape timeout
+        if (!within || e.pending > 0 || byte_follows(e.fd, escape_timeout_ms)) {
+            byte = read_terminal_byte(e.fd, true);
+            if (byte == byte_interrupted) {
+                continue;
+            }
+            if (byte < 0) {
+                return errno != 0 ? -1 : 0;
+            }
+            e.pending = e.pending > 0 ? e.pending - 1 : 0;
+            if (e.pending == 0) {
+                e.pending = waiting(e.fd);
+            }
+        }
+        take(e, byte);
+    }
+    show_line(e.line, e.out);
+    send(e.fd, e.out);
+    return 0;
+}
+
+// The line read by the editor into `line` (room for a whole line and its
+// line feed): its length, -1 on a read error, -2 when raw mode could not
+// be taken.
+ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &charset,
+                         char *line)
+{
+    const int fd = request.fd;
+    raw_mode_session session;
+    editing e = {fd, erase_character(request.saved), charset.text != locale_text::utf8, {}, {},
+                 {}, 0};
+    ssize_t got = -2;
+    if (begin_raw_mode(session, request)) {
+        // What was typed but not yet entered has been echoed: drawn once more.
+        e.pending = waiting(fd);
+        e.line = start_line(!e.single_byte, columns_of(fd), e.pending > 0);
+        got = edit(e) < 0 ? -1 : 0;
+    }
+    const int read_errno = errno;
+    end_raw_mode(session);
+    errno = read_errno;
+    if (got == 0) {
+        std::memcpy(line, e.line.text, e.line.length);
+        got = static_cast<ssize_t>(e.line.length);
+        if (e.line.done == line_end::entered) {
+            line[got++] = '\n';
+        }
+    }
+    return got;
+}
+
+} // namespace
+
+bool can_edit_on(const char *term)
+{
+    const char *const unable[] = {"dumb", "cons25", "emacs"};
+    if (term == nullptr || *term == '\0') {
+        return false;
+    }
+    for (const char *name : unable) {
+        if (std::strcmp(term, name) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+terminal_line_buffer::int_type terminal_line_buffer::underflow()
+{
+    raw_mode_request request = {fd, {}, {}, paste_on, paste_off, true};
+    ssize_t got = -2; // not read by the editor
+    if (in_foreground(fd) && tcgetattr(fd, &request.saved) == 0 && !line_is_waiting(fd)) {
+        request.mode = editor_mode(request.saved);
+        got = edit_in_raw_mode(request, charset, line);
+    }
+    // As the terminal gives it otherwise: in the background (a read stops
+    // the program until fg), or a line already typed and echoed.
+    while (got == -2 || (got < 0 && errno == EINTR)) {
+        got = read(fd, line, sizeof line);
+    }
+    if (got < 0) {
+        read_error = errno;
+        return traits_type::eof();
+    }
+    if (got == 0) {
+        return traits_type::eof();
+    }
+    setg(line, line, line + got);
+    return traits_type::to_int_type(line[0]);
+}
