@@ -473,3 +473,44 @@ void resize_line(line_state &line, int columns, bool from_cursor_row)
     line.column = 0;
     line.stale = true;
 }
+
+line_editor start_editor(int erase, bool single_byte, int columns, bool stale)
+{
+    line_editor editor = {};
+    editor.erase = erase;
+    editor.single_byte = single_byte;
+    editor.line = start_line(!single_byte, columns, stale);
+    return editor;
+}
+
+namespace {
+
+void apply_key(line_editor &e, const key_result &key, const unsigned char *bytes,
+               std::size_t length, bool more, std::string &out)
+{
+    if (e.single_byte && length > 1 && bytes[0] != escape && key.status == key_status::pressed) {
+        for (std::size_t i = 0; i < length; ++i) { // each byte a character of the set
+            edit_line(e.line, line_key_for(key_pressed(bytes[i]), bytes + i, 1), more, out);
+        }
+        return;
+    }
+    edit_line(e.line, line_key_for(key, bytes, length), more, out);
+}
+
+} // namespace
+
+void edit_with_byte(line_editor &e, int byte, bool more_waiting, std::string &out)
+{
+    // An 8-bit set's letter is whole at once; only UTF-8 waits for more bytes.
+    if (e.single_byte && byte >= 0x80 && !is_within_sequence(e.reader)) {
+        const auto b = static_cast<unsigned char>(byte);
+        apply_key(e, key_pressed(b), &b, 1, more_waiting, out);
+        return;
+    }
+    key_result key = take_terminal_byte(e.reader, byte, e.erase);
+    while (key.status != key_status::incomplete) {
+        const bool more = more_waiting || e.reader.length > key.used;
+        apply_key(e, key, e.reader.held, key.used, more, out);
+        key = take_held_key(e.reader, e.erase);
+    }
+}

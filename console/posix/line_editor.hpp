@@ -5,6 +5,7 @@
 #define CONSOLE_POSIX_LINE_EDITOR_HPP
 
 #include "console/key_result.hpp"
+#include "console/posix/terminal_key_reader.hpp"
 
 #include <cstddef>
 #include <string>
@@ -80,6 +81,22 @@ void show_line(line_state &line, std::string &out);
 // The terminal's width changed, or the screen is unknown (after a stop):
 // the line is to be drawn again, from the row the cursor is on.
 void resize_line(line_state &line, int columns, bool from_cursor_row);
+
+// The editor as it meets the terminal: the key decoding and the line.
+struct line_editor {
+    terminal_key_reader reader;
+    int erase; // the terminal's erase character, or -1
+    // A byte of 0x80 and above is a character of its own (an 8-bit set);
+    // otherwise the line is UTF-8, decoded with the keys.
+    bool single_byte;
+    line_state line;
+};
+
+line_editor start_editor(int erase, bool single_byte, int columns, bool stale);
+
+// One byte from the terminal, or -1 when none came within the escape
+// timeout, with every key it completes applied to the line.
+void edit_with_byte(line_editor &editor, int byte, bool more_waiting, std::string &out);
 
 // The display width of a character: 0, 1 or 2 columns.
 int character_columns(char32_t character);

@@ -1,7 +1,6 @@
 #include "console/posix/line_input.hpp"
 
 #include "console/posix/raw_mode.hpp"
-#include "console/posix/terminal_key_reader.hpp"
 
 #include <cerrno>
 #include <cstring>
@@ -77,61 +76,32 @@ bool line_is_waiting(int fd)
 
 struct editing {
     int fd;
-    int erase;
-    bool single_byte; // a byte of 0x80 and above is a character of its own
-    terminal_key_reader reader;
-    line_state line;
+    line_editor editor;
     std::string out;
     int pending; // bytes known to be waiting
 };
-
-void apply_key(editing &e, const key_result &key, const unsigned char *bytes, std::size_t length)
-{
-    const bool more = e.pending > 0 || is_within_sequence(e.reader);
-    if (e.single_byte && length > 1 && bytes[0] != 0x1B && key.status == key_status::pressed) {
-        for (std::size_t i = 0; i < length; ++i) { // each byte a character of the set
-            edit_line(e.line, line_key_for(key_pressed(bytes[i]), bytes + i, 1), more, e.out);
-        }
-        return;
-    }
-    edit_line(e.line, line_key_for(key, bytes, length), more, e.out);
-}
-
-// One byte (or the timeout, -1) through the reader, and every key it makes.
-void take(editing &e, int byte)
-{
-    if (e.single_byte && byte >= 0x80 && !is_within_sequence(e.reader)) {
-        const auto b = static_cast<unsigned char>(byte);
-        apply_key(e, key_pressed(b), &b, 1);
-        return;
-    }
-    key_result key = take_terminal_byte(e.reader, byte, e.erase);
-    while (key.status != key_status::incomplete) {
-        apply_key(e, key, e.reader.held, key.used);
-        key = take_held_key(e.reader, e.erase);
-    }
-}
 
 // Whether editing goes on after nothing came for a while: only a paste's
 // rest that never closed is given up.
 bool keep_waiting(editing &e)
 {
-    return !e.line.dropping || byte_follows(e.fd, paste_pause_ms);
+    return !e.editor.line.dropping || byte_follows(e.fd, paste_pause_ms);
 }
 
 // Reads keys until the line is entered or input ends; -1 on a read error.
 int edit(editing &e)
 {
-    while (e.line.done == line_end::editing || e.line.dropping) {
+    line_state &line = e.editor.line;
+    while (line.done == line_end::editing || line.dropping) {
         if (raw_mode_resumed()) {
-            resize_line(e.line, columns_of(e.fd), true);
+            resize_line(line, columns_of(e.fd), true);
         }
         if (terminal_resized()) {
-            resize_line(e.line, columns_of(e.fd), false);
+            resize_line(line, columns_of(e.fd), false);
         }
-        const bool within = is_within_sequence(e.reader);
+        const bool within = is_within_sequence(e.editor.reader);
         if (!within && e.pending == 0) {
-            show_line(e.line, e.out);
+            show_line(line, e.out);
             send(e.fd, e.out);
             if (!keep_waiting(e)) {
                 break;
@@ -151,9 +121,9 @@ int edit(editing &e)
                 e.pending = waiting(e.fd);
             }
         }
-        take(e, byte);
+        edit_with_byte(e.editor, byte, e.pending > 0, e.out);
     }
-    show_line(e.line, e.out);
+    show_line(line, e.out);
     send(e.fd, e.out);
     return 0;
 }
@@ -166,22 +136,23 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
 {
     const int fd = request.fd;
     raw_mode_session session;
-    editing e = {fd, erase_character(request.saved), charset.text != locale_text::utf8, {}, {},
-                 {}, 0};
+    editing e = {fd, {}, {}, 0};
     ssize_t got = -2;
     if (begin_raw_mode(session, request)) {
         // What was typed but not yet entered has been echoed: drawn once more.
         e.pending = waiting(fd);
-        e.line = start_line(!e.single_byte, columns_of(fd), e.pending > 0);
+        e.editor = start_editor(erase_character(request.saved),
+                                charset.text != locale_text::utf8, columns_of(fd), e.pending > 0);
         got = edit(e) < 0 ? -1 : 0;
     }
     const int read_errno = errno;
     end_raw_mode(session);
     errno = read_errno;
     if (got == 0) {
-        std::memcpy(line, e.line.text, e.line.length);
-        got = static_cast<ssize_t>(e.line.length);
-        if (e.line.done == line_end::entered) {
+        const line_state &edited = e.editor.line;
+        std::memcpy(line, edited.text, edited.length);
+        got = static_cast<ssize_t>(edited.length);
+        if (edited.done == line_end::entered) {
             line[got++] = '\n';
         }
     }
