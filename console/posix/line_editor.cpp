@@ -106,13 +106,38 @@ line_key pasted(const line_key &key)
 struct character {
     std::size_t length; // bytes in the line
     int columns;
-    unsigned char shown[4]; // the bytes that show it
+    unsigned char shown[4]; // the bytes that show it (a tab: `columns` spaces)
     std::size_t shown_length;
 };
 
-character character_at(const line_state &line, std::size_t at)
+void show(const character &c, std::string &out)
+{
+    if (c.shown_length == 0) {
+        out.append(static_cast<std::size_t>(c.columns), ' ');
+    } else {
+        out.append(reinterpret_cast<const char *>(c.shown), c.shown_length);
+    }
+}
+
+// Tab is shown as the spaces to the next tab stop, as the terminal would
+// move, up to the row's end; `column` is where it starts.
+character tab_at(int column, int columns)
+{
+    const int tab_stop = 8;
+    if (column >= columns) {
+        column = 0; // a pending wrap: it starts the next row
+    }
+    int width = tab_stop - column % tab_stop;
+    width = column + width > columns ? columns - column : width;
+    return {1, width, {' ', ' ', ' ', ' '}, 0};
+}
+
+character character_at(const line_state &line, std::size_t at, int column)
 {
     const unsigned char *p = line.text + at;
+    if (*p == '\t') {
+        return tab_at(column, line.columns);
+    }
     character c = {1, 1, {*p, 0, 0, 0}, 1};
     if (line.utf8 && *p >= 0x80) {
         utf8_character read = decode_utf8(p, line.length - at);
@@ -140,7 +165,7 @@ character character_at(const line_state &line, std::size_t at)
 std::size_t previous_start(const line_state &line, std::size_t at)
 {
     std::size_t start = 0;
-    for (std::size_t i = 0; i < at; i += character_at(line, i).length) {
+    for (std::size_t i = 0; i < at; i += character_at(line, i, 0).length) {
         start = i;
     }
     return start;
@@ -198,12 +223,12 @@ void redraw(line_state &line, std::string &out)
     place end = {0, 0};
     place target = {0, 0};
     for (std::size_t at = 0; at < line.length;) {
-        const character c = character_at(line, at);
+        const character c = character_at(line, at, end.column);
         if (at == line.cursor) {
             const int width = c.columns > 0 ? c.columns : 1;
             target = end.column + width > line.columns ? place{end.row + 1, 0} : end;
         }
-        out.append(reinterpret_cast<const char *>(c.shown), c.shown_length);
+        show(c, out);
         end = advance(end, c.columns, line.columns);
         at += c.length;
     }
@@ -239,7 +264,7 @@ void insert(line_state &line, const line_key &key, bool more_waiting, std::strin
 {
     const bool at_end = line.cursor == line.length;
     const std::size_t replaced =
-        line.overwrite && !at_end ? character_at(line, line.cursor).length : 0;
+        line.overwrite && !at_end ? character_at(line, line.cursor, 0).length : 0;
     if (key.length == 0 || line.length - replaced + key.length > line_room) {
         return;
     }
@@ -255,8 +280,8 @@ void insert(line_state &line, const line_key &key, bool more_waiting, std::strin
     }
     // Typed at the end of a line on the screen: echoed as canonical mode
     // echoes it, the terminal wrapping it.
-    const character c = character_at(line, line.cursor);
-    out.append(reinterpret_cast<const char *>(c.shown), c.shown_length);
+    const character c = character_at(line, line.cursor, line.column);
+    show(c, out);
     const place p = advance({line.row, line.column}, c.columns, line.columns);
     line.row = p.row;
     line.column = p.column;
@@ -304,7 +329,7 @@ void enter(line_state &line, std::string &out)
 void apply(line_state &line, edit action)
 {
     const std::size_t next =
-        line.cursor < line.length ? line.cursor + character_at(line, line.cursor).length : line.cursor;
+        line.cursor < line.length ? line.cursor + character_at(line, line.cursor, 0).length : line.cursor;
     switch (action) {
     case edit::left:
         line.cursor = previous_start(line, line.cursor);
