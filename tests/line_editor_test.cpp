@@ -3,6 +3,7 @@
 
 #include "console/posix/line_editor.hpp"
 #include "console/posix/terminal_key.hpp"
+#include "key_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,13 @@ key_result decode(const std::string &bytes)
                                  bytes.size(), true, del);
 }
 
+// A key as its code, its second code and the bytes it used.
+std::string describe_identity(const key_result &key)
+{
+    return describe(key) + " second " + std::to_string(key.second) + " of " +
+           std::to_string(key.used);
+}
+
 TEST(TerminalKeyIdentity, NavigationKeysGiveTheirWindowsSecondCode)
 {
     struct identity_case {
@@ -51,31 +59,47 @@ TEST(TerminalKeyIdentity, NavigationKeysGiveTheirWindowsSecondCode)
         int second;
     };
     const identity_case cases[] = {
-        {"left", "\x1B[D", 75},           {"right", "\x1B[C", 77},
-        {"up", "\x1B[A", 72},             {"down", "\x1B[B", 80},
-        {"home_csi", "\x1B[H", 71},       {"end_csi", "\x1B[F", 79},
-        {"home_vt", "\x1B[1~", 71},       {"end_vt", "\x1B[4~", 79},
-        {"home_rxvt", "\x1B[7~", 71},     {"end_rxvt", "\x1B[8~", 79},
-        {"home_ss3", "\x1BOH", 71},       {"end_ss3", "\x1BOF", 79},
-        {"application_left", "\x1BOD", 75}, {"insert", "\x1B[2~", 82},
-        {"delete", "\x1B[3~", 83},        {"page_up", "\x1B[5~", 73},
-        {"page_down", "\x1B[6~", 81},     {"ctrl_left", "\x1B[1;5D", 115},
-        {"ctrl_right", "\x1B[1;5C", 116}, {"ctrl_left_rxvt", "\x1BOd", 115},
-        {"ctrl_right_rxvt", "\x1BOc", 116}, {"ctrl_left_old_xterm", "\x1BO5D", 115},
-        {"shift_left_rxvt", "\x1B[d", 75}, {"shift_left", "\x1B[1;2D", 75},
-        {"alt_left", "\x1B[1;3D", 155},   {"ctrl_home", "\x1B[1;5H", 119},
-        {"ctrl_delete", "\x1B[3;5~", 147}, {"ctrl_delete_rxvt", "\x1B[3^", 147},
-        {"shift_delete_rxvt", "\x1B[3$", 83}, {"marked_ctrl_left", "\x1B[>1;5D", 115},
-        {"f1", "\x1BOP", 0},              {"f5", "\x1B[15~", 0},
+        {"left", "\x1B[D", 75},
+        {"right", "\x1B[C", 77},
+        {"up", "\x1B[A", 72},
+        {"down", "\x1B[B", 80},
+        {"home_csi", "\x1B[H", 71},
+        {"end_csi", "\x1B[F", 79},
+        {"home_vt", "\x1B[1~", 71},
+        {"end_vt", "\x1B[4~", 79},
+        {"home_rxvt", "\x1B[7~", 71},
+        {"end_rxvt", "\x1B[8~", 79},
+        {"home_ss3", "\x1BOH", 71},
+        {"end_ss3", "\x1BOF", 79},
+        {"application_left", "\x1BOD", 75},
+        {"insert", "\x1B[2~", 82},
+        {"delete", "\x1B[3~", 83},
+        {"page_up", "\x1B[5~", 73},
+        {"page_down", "\x1B[6~", 81},
+        {"ctrl_left", "\x1B[1;5D", 115},
+        {"ctrl_right", "\x1B[1;5C", 116},
+        {"ctrl_left_rxvt", "\x1BOd", 115},
+        {"ctrl_right_rxvt", "\x1BOc", 116},
+        {"ctrl_left_old_xterm", "\x1BO5D", 115},
+        {"shift_left_rxvt", "\x1B[d", 75},
+        {"shift_left", "\x1B[1;2D", 75},
+        {"alt_left", "\x1B[1;3D", 155},
+        {"ctrl_home", "\x1B[1;5H", 119},
+        {"ctrl_delete", "\x1B[3;5~", 147},
+        {"ctrl_delete_rxvt", "\x1B[3^", 147},
+        {"shift_delete_rxvt", "\x1B[3$", 83},
+        {"marked_ctrl_left", "\x1B[>1;5D", 115},
+        {"f1", "\x1BOP", 0},
+        {"f5", "\x1B[15~", 0},
     };
     for (const identity_case &c : cases) {
+        // The wait's code stays the first: 224 for the navigation keys.
         key_result key = decode(c.bytes);
-        EXPECT_EQ(key.status, key_status::pressed) << c.name;
-        EXPECT_EQ(key.second, c.second) << c.name;
-        EXPECT_EQ(key.used, c.bytes.size()) << c.name;
+        EXPECT_EQ(describe_identity(key), pressed(224 * (c.second != 0)) + " second " +
+                                              std::to_string(c.second) + " of " +
+                                              std::to_string(c.bytes.size()))
+            << c.name;
     }
-    EXPECT_EQ(decode("\x1B[D").code, 224) << "the wait's code is still the first";
-    EXPECT_EQ(decode("\x1BOP").code, 0);
 }
 
 TEST(TerminalKeyIdentity, PasteBracketsArePassedOverWithTheirMark)
@@ -129,14 +153,27 @@ TEST(LineEditor, EveryEditingKey)
     const edit_case cases[] = {
         {"left_then_a_letter", "Tulsv" + left + "o", "Tulsov", 5},
         {"home_right_and_a_letter", "Tlsov\x1B[H" + right + "u", "Tulsov", 2},
-        {"ctrl_b_and_ctrl_f", "ac\x02\x02\x06" "b", "abc", 2},
+        {"ctrl_b_and_ctrl_f",
+         "ac\x02\x02\x06"
+         "b",
+         "abc", 2},
         {"left_at_the_start", "\x01" + left + "a", "a", 1},
         {"right_at_the_end", "a" + right + "b", "ab", 2},
-        {"home_csi", "bc\x1B[Ha\x1B[F" "d", "abcd", 4},
+        {"home_csi",
+         "bc\x1B[Ha\x1B[F"
+         "d",
+         "abcd", 4},
         {"home_vt", "bc\x1B[1~a\x1B[4~d", "abcd", 4},
         {"home_rxvt", "bc\x1B[7~a\x1B[8~d", "abcd", 4},
-        {"home_ss3", "bc\x1BOHa\x1BOF" "d", "abcd", 4},
-        {"ctrl_a_and_ctrl_e", "bc\x01" "a\x05" "d", "abcd", 4},
+        {"home_ss3",
+         "bc\x1BOHa\x1BOF"
+         "d",
+         "abcd", 4},
+        {"ctrl_a_and_ctrl_e",
+         "bc\x01"
+         "a\x05"
+         "d",
+         "abcd", 4},
         {"backspace_del", "abx\x7F", "ab", 2},
         {"backspace_ctrl_h", "abx\x08", "ab", 2},
         {"backspace_in_the_middle", "abxc" + left + "\x7F", "abc", 2},
@@ -149,13 +186,24 @@ TEST(LineEditor, EveryEditingKey)
         {"ctrl_w", "Tulsov A.A.\x17", "Tulsov ", 7},
         {"ctrl_w_over_spaces", "ab cd  \x17", "ab ", 3},
         {"insert_overwrites_until_pressed_again", "abc\x01\x1B[2~x\x1B[2~y", "xybc", 2},
-        {"overwrite_at_the_end_appends", "ab\x1B[2~" "c", "abc", 3},
+        {"overwrite_at_the_end_appends",
+         "ab\x1B[2~"
+         "c",
+         "abc", 3},
         {"ctrl_left_twice", "ab cd ef\x1B[1;5D\x1B[1;5DX", "ab Xcd ef", 4},
         {"ctrl_right_to_the_next_word", "ab cd ef\x01\x1B[1;5CX", "ab Xcd ef", 4},
         {"tab_goes_in", "a\tb", "a\tb", 3},
-        {"other_controls_go_in", std::string("a\x07\x0C\x00" "b", 5),
-         std::string("a\x07\x0C\x00" "b", 5), 5},
-        {"passed_over_whole", "a\x1B[A\x1B[B\x1BOP\x1B[15;5~\x1Bx\x1B[M !!\x1B[<0;3;4M\x1B[I" "b",
+        {"other_controls_go_in",
+         std::string("a\x07\x0C\x00"
+                     "b",
+                     5),
+         std::string("a\x07\x0C\x00"
+                     "b",
+                     5),
+         5},
+        {"passed_over_whole",
+         "a\x1B[A\x1B[B\x1BOP\x1B[15;5~\x1Bx\x1B[M !!\x1B[<0;3;4M\x1B[I"
+         "b",
          "ab", 2},
         {"lone_esc", "ab\x1B", "ab", 2},
         {"alt_with_a_cyrillic_letter", "a\x1B\xD0\xB6", "a", 1},
@@ -164,7 +212,7 @@ TEST(LineEditor, EveryEditingKey)
     expect_edits(std::begin(cases), std::end(cases));
 }
 
-TEST(LineEditor, EnterAndTheEndOfInput)
+TEST(LineEditor, EnterEndsTheLine)
 {
     for (const char *enter : {"\r", "\n", "\x1BOM"}) {
         typed t = type(std::string("ab") + enter + "cd");
@@ -172,6 +220,10 @@ TEST(LineEditor, EnterAndTheEndOfInput)
         EXPECT_EQ(t.text, "ab") << "nothing after Enter belongs to the line";
         EXPECT_EQ(t.shown, "ab\n");
     }
+}
+
+TEST(LineEditor, EnterInTheMiddleAndTheEndOfInput)
+{
     typed entered_in_the_middle = type("abc\x1B[D\r");
     EXPECT_EQ(entered_in_the_middle.done, line_end::entered);
     EXPECT_EQ(entered_in_the_middle.shown.substr(entered_in_the_middle.shown.size() - 4), "abc\n")
@@ -251,7 +303,8 @@ TEST(LineEditor, ALongLineIsRedrawnOverItsRows)
 
 TEST(LineEditor, ALineOfAnyLengthStopsAtItsRoom)
 {
-    typed t = type(std::string(10000, 'a') + "\x01" "b");
+    typed t = type(std::string(10000, 'a') + "\x01"
+                                             "b");
     EXPECT_EQ(t.text.size(), line_room);
     EXPECT_EQ(t.text[0], 'a') << "a full line takes no more";
 }
@@ -267,8 +320,10 @@ TEST(LineEditor, APastedList)
     EXPECT_TRUE(open.editor.line.dropping) << "the rest is dropped until the paste ends";
     // A paste's control characters are text, its line break is Enter.
     typed controls = type("\x1B[200~a\x15\x1B[Db\x1B[201~\r");
-    EXPECT_EQ(controls.text, "a\x15" "b");
-    typed after = type("\x1B[200~ab\x1B[201~\x1B[D" "c");
+    EXPECT_EQ(controls.text, "a\x15"
+                             "b");
+    typed after = type("\x1B[200~ab\x1B[201~\x1B[D"
+                       "c");
     EXPECT_EQ(after.text, "acb") << "editing goes on after a paste with no line break";
 }
 

@@ -2,7 +2,9 @@
 
 #include "console/text/utf8.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -328,8 +330,9 @@ void enter(line_state &line, std::string &out)
 // the span to delete.
 void apply(line_state &line, edit action)
 {
-    const std::size_t next =
-        line.cursor < line.length ? line.cursor + character_at(line, line.cursor, 0).length : line.cursor;
+    const std::size_t next = line.cursor < line.length
+                                 ? line.cursor + character_at(line, line.cursor, 0).length
+                                 : line.cursor;
     switch (action) {
     case edit::left:
         line.cursor = previous_start(line, line.cursor);
@@ -379,37 +382,41 @@ void apply(line_state &line, edit action)
 
 } // namespace
 
+namespace {
+
+struct code_range {
+    char32_t first, last;
+};
+
+template <std::size_t count>
+bool is_in(char32_t c, const code_range (&ranges)[count])
+{
+    return std::any_of(std::begin(ranges), std::end(ranges),
+                       [c](const code_range &r) { return c >= r.first && c <= r.last; });
+}
+
+} // namespace
+
 int character_columns(char32_t c)
 {
-    struct range {
-        char32_t first, last;
-    };
     // Combining marks (the Cyrillic ones among them), zero-width spaces and
     // joiners, variation selectors.
-    const range zero_width[] = {{0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD},
-                                {0x0610, 0x061A}, {0x064B, 0x065F}, {0x1AB0, 0x1AFF},
-                                {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x20D0, 0x20FF},
-                                {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xE0100, 0xE01EF}};
+    const code_range zero_width[] = {{0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD},
+                                     {0x0610, 0x061A}, {0x064B, 0x065F}, {0x1AB0, 0x1AFF},
+                                     {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x20D0, 0x20FF},
+                                     {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xE0100, 0xE01EF}};
     // East Asian wide and full-width characters and the emoji pictographs.
-    const range wide[] = {{0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},
-                          {0x23E9, 0x23EC},   {0x25FD, 0x25FE},   {0x2614, 0x2615},
-                          {0x2E80, 0x303E},   {0x3041, 0x33FF},   {0x3400, 0x4DBF},
-                          {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},
-                          {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
-                          {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},
-                          {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF}, {0x1F900, 0x1F9FF},
-                          {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
-    for (const range &r : zero_width) {
-        if (c >= r.first && c <= r.last) {
-            return 0;
-        }
+    const code_range wide[] = {
+        {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},
+        {0x25FD, 0x25FE},   {0x2614, 0x2615},   {0x2E80, 0x303E},   {0x3041, 0x33FF},
+        {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},   {0xA960, 0xA97F},
+        {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE6F},
+        {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x1F300, 0x1F64F}, {0x1F680, 0x1F6FF},
+        {0x1F900, 0x1F9FF}, {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD}};
+    if (is_in(c, zero_width)) {
+        return 0;
     }
-    for (const range &r : wide) {
-        if (c >= r.first && c <= r.last) {
-            return 2;
-        }
-    }
-    return 1;
+    return is_in(c, wide) ? 2 : 1;
 }
 
 line_key line_key_for(const key_result &key, const unsigned char *bytes, std::size_t length)
@@ -447,9 +454,9 @@ line_state start_line(bool utf8, int columns, bool stale)
     return line;
 }
 
-void edit_line(line_state &line, const line_key &given, bool more_waiting, std::string &out)
+void edit_line(line_state &line, const line_key &typed, bool more_waiting, std::string &out)
 {
-    const line_key key = line.in_paste ? pasted(given) : given;
+    const line_key key = line.in_paste ? pasted(typed) : typed;
     if (key.action == edit::paste_begins || key.action == edit::paste_ends) {
         line.in_paste = key.action == edit::paste_begins;
         line.dropping = line.dropping && line.in_paste;

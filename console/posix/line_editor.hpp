@@ -72,7 +72,7 @@ line_state start_line(bool utf8, int columns, bool stale);
 // Applies one key, appending to `out` what the terminal must be sent. While
 // `more_waiting` says more input is already there, a redraw is put off (the
 // line is marked stale) and plain echo goes on.
-void edit_line(line_state &line, const line_key &key, bool more_waiting, std::string &out);
+void edit_line(line_state &line, const line_key &typed, bool more_waiting, std::string &out);
 
 // The whole line drawn again where it stands, the cursor put at its place;
 // nothing when the screen is up to date.

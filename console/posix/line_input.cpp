@@ -2,8 +2,10 @@
 
 #include "console/posix/raw_mode.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -83,9 +85,39 @@ struct editing {
 
 // Whether editing goes on after nothing came for a while: only a paste's
 // rest that never closed is given up.
-bool keep_waiting(editing &e)
+bool keep_waiting(const editing &e)
 {
     return !e.editor.line.dropping || byte_follows(e.fd, paste_pause_ms);
+}
+
+// The next byte, or -1 when none came within the escape timeout, once the
+// screen is up to date; `byte_interrupted` after a signal, and
+// `input_ended` at the end of input (errno 0) or on a read error.
+const int input_ended = -3;
+
+int next_byte(editing &e)
+{
+    const bool within = is_within_sequence(e.editor.reader);
+    if (!within && e.pending == 0) {
+        show_line(e.editor.line, e.out);
+        send(e.fd, e.out);
+        if (!keep_waiting(e)) {
+            errno = 0;
+            return input_ended;
+        }
+    }
+    if (within && e.pending == 0 && !byte_follows(e.fd, escape_timeout_ms)) {
+        return -1;
+    }
+    const int byte = read_terminal_byte(e.fd, true);
+    if (byte == byte_interrupted) {
+        return byte;
+    }
+    if (byte < 0) {
+        return input_ended;
+    }
+    e.pending = e.pending > 1 ? e.pending - 1 : waiting(e.fd);
+    return byte;
 }
 
 // Reads keys until the line is entered or input ends; -1 on a read error.
@@ -99,29 +131,16 @@ int edit(editing &e)
         if (terminal_resized()) {
             resize_line(line, columns_of(e.fd), false);
         }
-        const bool within = is_within_sequence(e.editor.reader);
-        if (!within && e.pending == 0) {
-            show_line(line, e.out);
-            send(e.fd, e.out);
-            if (!keep_waiting(e)) {
-                break;
+        const int byte = next_byte(e);
+        if (byte == input_ended) {
+            if (errno != 0) {
+                return -1;
             }
+            break;
         }
-        int byte = -1; // none within the escape timeout
-        if (!within || e.pending > 0 || byte_follows(e.fd, escape_timeout_ms)) {
-            byte = read_terminal_byte(e.fd, true);
-            if (byte == byte_interrupted) {
-                continue;
-            }
-            if (byte < 0) {
-                return errno != 0 ? -1 : 0;
-            }
-            e.pending = e.pending > 0 ? e.pending - 1 : 0;
-            if (e.pending == 0) {
-                e.pending = waiting(e.fd);
-            }
+        if (byte != byte_interrupted) {
+            edit_with_byte(e.editor, byte, e.pending > 0, e.out);
         }
-        edit_with_byte(e.editor, byte, e.pending > 0, e.out);
     }
     show_line(line, e.out);
     send(e.fd, e.out);
@@ -131,8 +150,7 @@ int edit(editing &e)
 // The line read by the editor into `line` (room for a whole line and its
 // line feed): its length, -1 on a read error, -2 when raw mode could not
 // be taken.
-ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &charset,
-                         char *line)
+ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &charset, char *line)
 {
     const int fd = request.fd;
     raw_mode_session session;
@@ -141,8 +159,8 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
     if (begin_raw_mode(session, request)) {
         // What was typed but not yet entered has been echoed: drawn once more.
         e.pending = waiting(fd);
-        e.editor = start_editor(erase_character(request.saved),
-                                charset.text != locale_text::utf8, columns_of(fd), e.pending > 0);
+        e.editor = start_editor(erase_character(request.saved), charset.text != locale_text::utf8,
+                                columns_of(fd), e.pending > 0);
         got = edit(e) < 0 ? -1 : 0;
     }
     const int read_errno = errno;
@@ -164,15 +182,9 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
 bool can_edit_on(const char *term)
 {
     const char *const unable[] = {"dumb", "cons25", "emacs"};
-    if (term == nullptr || *term == '\0') {
-        return false;
-    }
-    for (const char *name : unable) {
-        if (std::strcmp(term, name) == 0) {
-            return false;
-        }
-    }
-    return true;
+    return term != nullptr && *term != '\0' &&
+           std::none_of(std::begin(unable), std::end(unable),
+                        [term](const char *name) { return std::strcmp(term, name) == 0; });
 }
 
 terminal_line_buffer::int_type terminal_line_buffer::underflow()

@@ -27,7 +27,7 @@ struct terminal_line_buffer : std::streambuf {
   private:
     int fd;
     locale_charset charset;
-    char line[line_room + 1];
+    char line[line_room + 1] = {};
 };
 
 #endif

@@ -25,8 +25,8 @@ const int handled_signals[raw_mode_signal_count] = {SIGHUP,  SIGINT,  SIGQUIT, S
 
 void send(const char *text)
 {
-    if (text != nullptr) {
-        (void)!write(taken_request.fd, text, std::strlen(text));
+    if (text != nullptr && write(taken_request.fd, text, std::strlen(text)) < 0) {
+        return; // nothing to be done about it in a handler: the modes matter more
     }
 }
 

@@ -35,7 +35,7 @@ struct raw_mode_session {
 
 // The key wait's modes made from the saved ones: no echo, no line editing,
 // no signal keys, eight clean bits, Enter as CR.
-termios key_wait_mode(termios saved);
+termios key_wait_mode(termios mode);
 
 // Takes the modes, with the handlers that keep them safe; returns whether
 // the terminal can be read (raw, or in the background until fg).

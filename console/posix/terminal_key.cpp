@@ -3,6 +3,9 @@
 #include "console/text/code_page_866.hpp"
 #include "console/text/utf8.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const unsigned char escape = 0x1B;
@@ -116,12 +119,12 @@ int navigation_code(int plain, int modifiers)
                            {77, 116, 157}, {79, 117, 159}, {80, 145, 160}, {81, 118, 161},
                            {82, 146, 162}, {83, 147, 163}};
     const int held = modifiers > 1 ? modifiers - 1 : 0;
-    for (const forms &key : table) {
-        if (key.plain == plain) {
-            return (held & 4) != 0 ? key.ctrl : (held & 2) != 0 ? key.alt : key.plain;
-        }
+    const forms *key = std::find_if(std::begin(table), std::end(table),
+                                    [plain](const forms &f) { return f.plain == plain; });
+    if (key == std::end(table)) {
+        return 0;
     }
-    return 0;
+    return (held & 4) != 0 ? key->ctrl : (held & 2) != 0 ? key->alt : key->plain;
 }
 
 // A key sent as ESC [ number ~, the vt220 form, or ended by rxvt's $ (Shift),
@@ -157,7 +160,7 @@ bool is_cursor_final(unsigned char final)
 // Shift's after ESC [ and Ctrl's after ESC O.
 key_result cursor_key(unsigned char final, int modifiers, int lower_case_modifiers)
 {
-    const char *const finals = "ABCDHF";
+    const unsigned char finals[] = {'A', 'B', 'C', 'D', 'H', 'F'};
     const int plain[] = {72, 80, 77, 75, 71, 79};
     if (final >= 'a' && final <= 'd') {
         final = static_cast<unsigned char>(final - 'a' + 'A');

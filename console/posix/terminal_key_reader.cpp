@@ -12,8 +12,8 @@ key_result decide(terminal_key_reader &reader, int erase)
     for (;;) {
         key_result key = decode_terminal_bytes(reader.held, reader.length, false, erase);
         if (key.status == key_status::incomplete && reader.length == key_room) {
-            key = {key_status::skipping_reply, 0, key_room, reply_end::final_byte, 0,
-                   paste_mark::none};
+            key = {key_status::skipping_reply, 0, key_room,
+                   reply_end::final_byte,      0, paste_mark::none};
         }
         switch (key.status) {
         case key_status::incomplete:
