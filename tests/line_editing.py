@@ -35,7 +35,7 @@ class Case:
     name: str
     keys: list            # each written on its own; PAUSE waits out the escape timeout
     word: bytes           # what the report is for, in code page 866
-    rows: list            # the screen's rows of the line, as rendered
+    rows: list            # the screen's rows of the line, as rendered (None: not checked)
     locale: dict = field(default_factory=lambda: UTF8_LOCALE)
     term: str = "xterm"
     columns: int = 80
@@ -95,6 +95,11 @@ def cases():
              ["Tulsov A.A."]),
         Case("a_paste_edited_after", [b"\x1b[200~Tulsv\x1b[201~", LEFT, b"o\r"], b"Tulsov",
              ["Tulsov"]),
+        # 10,000 characters, typed and pasted: the line stops at its room,
+        # the word is cut as ever (the screen is past the emulator's rows).
+        Case("ten_thousand_characters_typed", [b"a" * 10000 + b" Tulsov\r"], b"a" * 51, None),
+        Case("ten_thousand_characters_pasted",
+             [b"\x1b[200~" + b"b" * 10000 + b"\rTulsov\x1b[201~"], b"b" * 51, None),
         Case("typed_ahead_part_line", [b"sov\r"], b"Tulsov", ["Tulsov"], ahead=b"Tul"),
         Case("typed_ahead_whole_line", [], b"Tulsov", [], ahead=b"Tulsov\r", edits=False),
         Case("term_dumb_reads_as_canonical_mode", [b"Tulsv\x1b[Do\r"], b"Tulsv\x1b[Do",
@@ -196,7 +201,8 @@ class LineEditing(unittest.TestCase):
         screen = bytes(session.screen)
         report = expected_report(case.word).decode("cp866").encode(codec)
         self.assertIn(report.replace(b"\n", b"\r\n"), screen)
-        self.assertEqual(line_rows(rendered(screen, codec, case.columns)), case.rows)
+        if case.rows is not None:
+            self.assertEqual(line_rows(rendered(screen, codec, case.columns)), case.rows)
         self.assertEqual(termios.tcgetattr(session.slave), before)
         self.assertEqual(pending_input(session), b"")
         # Bracketed paste asked for while the line is edited, and only then.
