@@ -274,6 +274,8 @@ class RealShell(unittest.TestCase):
         shell = Session(bash, master, slave)
         self.addCleanup(close, shell)
         read_screen(shell, b"$ ")
+        type_keys(shell, b"set -b\r")  # report a job's stop at once, not at the next prompt
+        read_screen(shell, b"set -b\r\n$ ")
         before = termios.tcgetattr(slave)
         type_keys(shell, b"TERM=xterm " + BINARY.encode() + b"\r")
         read_screen(shell, b"A.A.)")
@@ -286,6 +288,14 @@ class RealShell(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(slave), before)
         until_stopped = bytes(shell.screen).split(b"Stopped")[0]
         self.assertEqual(until_stopped.count(PASTE_MODE[0]), until_stopped.count(PASTE_MODE[1]))
+        # bg: continued in the background, the program draws nothing and
+        # its read stops it again.
+        shown = len(shell.screen)
+        type_keys(shell, b"bg\r")
+        wait_until(lambda: drain_screen(shell, 0.05)[shown:].count(b"Stopped") > 0,
+                   "the stop in the background", 5)
+        self.assertNotIn(b"\x1b[J", shell.screen[shown:])
+        self.assertEqual(termios.tcgetattr(slave), before)
         type_keys(shell, b"fg\r")
         wait_until(lambda: editing(shell), "the line editor's mode after fg", 5, interval=0.01)
         type_keys(shell, HOME + RIGHT + b"u\r")
@@ -296,7 +306,7 @@ class RealShell(unittest.TestCase):
         read_screen(shell, b"status:103")
         self.assertEqual(termios.tcgetattr(slave), before)
         rows = rendered(bytes(shell.screen), "cp866", 80)
-        after_fg = rows[next(i for i, row in enumerate(rows) if row.startswith("$ fg")):]
+        after_fg = rows[max(i for i, row in enumerate(rows) if row.endswith("fg")):]
         self.assertIn("Tulsov", after_fg, "the line redrawn after fg, then edited")
         tulsov, _ = program.run_piped(b"Tulsov\n")
         self.assertIn(tulsov.split(b"\n")[5].decode("cp866").rstrip(), rows)

@@ -98,7 +98,8 @@ const int input_ended = -3;
 int next_byte(editing &e)
 {
     const bool within = is_within_sequence(e.editor.reader);
-    if (!within && e.pending == 0) {
+    // Continued in the background (bg), the line waits for fg to be drawn.
+    if (!within && e.pending == 0 && in_foreground(e.fd)) {
         show_line(e.editor.line, e.out);
         send(e.fd, e.out);
         if (!keep_waiting(e)) {
