@@ -25,7 +25,7 @@ bool is_space(unsigned char c)
 line_key key_of(edit action, const unsigned char *bytes, std::size_t length)
 {
     line_key key = {action, {0, 0, 0, 0}, 0};
-    if (length <= sizeof key.bytes) {
+    if (length > 0 && length <= sizeof key.bytes) {
         std::memcpy(key.bytes, bytes, length);
         key.length = length;
     }
@@ -380,10 +380,6 @@ void apply(line_state &line, edit action)
     }
 }
 
-} // namespace
-
-namespace {
-
 struct code_range {
     char32_t first, last;
 };
@@ -393,6 +389,19 @@ bool is_in(char32_t c, const code_range (&ranges)[count])
 {
     return std::any_of(std::begin(ranges), std::end(ranges),
                        [c](const code_range &r) { return c >= r.first && c <= r.last; });
+}
+
+// A key of the set's bytes: each byte a character of its own.
+void apply_key(line_editor &e, const key_result &key, const unsigned char *bytes,
+               std::size_t length, bool more, std::string &out)
+{
+    if (e.single_byte && length > 1 && bytes[0] != escape && key.status == key_status::pressed) {
+        for (std::size_t i = 0; i < length; ++i) {
+            edit_line(e.line, line_key_for(key_pressed(bytes[i]), bytes + i, 1), more, out);
+        }
+        return;
+    }
+    edit_line(e.line, line_key_for(key, bytes, length), more, out);
 }
 
 } // namespace
@@ -514,22 +523,6 @@ line_editor start_editor(int erase, bool single_byte, int columns, bool stale)
     editor.line = start_line(!single_byte, columns, stale);
     return editor;
 }
-
-namespace {
-
-void apply_key(line_editor &e, const key_result &key, const unsigned char *bytes,
-               std::size_t length, bool more, std::string &out)
-{
-    if (e.single_byte && length > 1 && bytes[0] != escape && key.status == key_status::pressed) {
-        for (std::size_t i = 0; i < length; ++i) { // each byte a character of the set
-            edit_line(e.line, line_key_for(key_pressed(bytes[i]), bytes + i, 1), more, out);
-        }
-        return;
-    }
-    edit_line(e.line, line_key_for(key, bytes, length), more, out);
-}
-
-} // namespace
 
 void edit_with_byte(line_editor &e, int byte, bool more_waiting, std::string &out)
 {
