@@ -214,20 +214,30 @@ class LineEditing(unittest.TestCase):
         else:
             self.assertEqual(screen.count(on), 0)
 
-    def test_ctrl_c_in_the_middle_of_a_line(self):
-        case = Case("ctrl_c", [], b"", [])
-        session = start(case)
-        self.addCleanup(close, session)
-        before = session.before
-        read_screen(session, b"A.A.)")
-        wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
-        type_keys(session, b"Tul")
-        time.sleep(0.05)
-        type_keys(session, b"\x03")
-        self.assertEqual(finish(session), -signal.SIGINT)
-        self.assertEqual(termios.tcgetattr(session.slave), before)
-        self.assertTrue(bytes(session.screen).endswith(PASTE_MODE[1]), session.screen[-20:])
-        self.assertEqual(pending_input(session), b"")
+    def test_signals_in_the_middle_of_a_line(self):
+        # Ctrl+C and Ctrl+\\ as canonical mode has them, and signals from
+        # outside: the modes put back, the paste bracketing off, the end by
+        # the signal.
+        for name, key, number in (("ctrl_c", b"\x03", signal.SIGINT),
+                                  ("ctrl_backslash", b"\x1c", signal.SIGQUIT),
+                                  ("sigterm", None, signal.SIGTERM),
+                                  ("sighup", None, signal.SIGHUP)):
+            with self.subTest(name):
+                session = start(Case(name, [], b"", []))
+                self.addCleanup(close, session)
+                read_screen(session, b"A.A.)")
+                wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+                type_keys(session, b"Qwz")
+                read_screen(session, b"Qwz")
+                if key is None:
+                    session.process.send_signal(number)
+                else:
+                    type_keys(session, key)
+                self.assertEqual(finish(session), -number)
+                self.assertEqual(termios.tcgetattr(session.slave), session.before)
+                self.assertTrue(bytes(session.screen).endswith(PASTE_MODE[1]),
+                                session.screen[-20:])
+                self.assertEqual(pending_input(session), b"")
 
     def test_a_second_key_typed_ahead_stays_for_the_shell(self):
         case = Case("ahead", [], b"", [])
