@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -62,13 +63,39 @@ class RealTerminal(unittest.TestCase):
         self.xdotool("windowfocus", "--sync", found[0])
         return terminal
 
+    def wait_for_the_editor(self, terminal):
+        """Until the program, the terminal's grandchild under sh, has its
+        terminal in the line editor's mode (as Linux's /proc shows them)."""
+        def editing():
+            pids = [terminal.pid]
+            for _ in range(2):
+                children = []
+                for pid in pids:
+                    try:
+                        with open(f"/proc/{pid}/task/{pid}/children") as f:
+                            children += [int(child) for child in f.read().split()]
+                    except FileNotFoundError:
+                        pass
+                pids = children
+            for pid in pids:
+                try:
+                    fd = os.open(f"/proc/{pid}/fd/0", os.O_RDONLY | os.O_NOCTTY)
+                except OSError:
+                    continue
+                try:
+                    local = termios.tcgetattr(fd)[3]
+                finally:
+                    os.close(fd)
+                return not local & termios.ICANON and local & termios.ISIG
+            return False
+        wait_until(editing, "the line editor's mode", 10)
+
     def status(self):
         path = os.path.join(self.folder, "status")
         return open(path).read().strip() if os.path.exists(path) else ""
 
     def test_the_terminals_own_keys_edit_the_line(self):
-        self.start_terminal()
-        time.sleep(1)  # the program is at its prompt
+        self.wait_for_the_editor(self.start_terminal())
         self.xdotool("type", "--delay", "30", "xTlsov")
         for key in ("Home", "Delete", "Right", "u", "End", "space", "A", "period", "Left",
                     "BackSpace", "Return"):
