@@ -12,8 +12,9 @@ key_result decide(terminal_key_reader &reader, int erase)
     for (;;) {
         key_result key = decode_terminal_bytes(reader.held, reader.length, false, erase);
         if (key.status == key_status::incomplete && reader.length == key_room) {
-            key = {key_status::skipping_reply, 0, key_room,
-                   reply_end::final_byte,      0, paste_mark::none};
+            key.status = key_status::skipping_reply; // a reply, ended by a final byte
+            key.used = key_room;
+            key.end = reply_end::final_byte;
         }
         switch (key.status) {
         case key_status::incomplete:
