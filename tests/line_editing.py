@@ -1,7 +1,8 @@
 """The surname line edited at a terminal, in a real pseudo-terminal: one
 table of cases, each checked on the word the report is for, the screen as a
 terminal emulator (pyte) renders it, and the modes and unread input after
-the run; then Ctrl+C and a stop and fg from a real bash."""
+the run; then signals in the middle of a line, a change of width, and a
+stop, bg and fg from a real bash."""
 
 import fcntl
 import os
