@@ -9,6 +9,7 @@ import os
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import termios
 import time
@@ -17,10 +18,12 @@ from dataclasses import dataclass, field
 
 import pyte
 
-import program
+import program  # takes the program's path, where it is given as the first argument
 from program import (BINARY, C_LOCALE, HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
                      drain_screen, environment, expected_report, finish, on_screen, pending_input,
                      read_screen, take_terminal, type_keys, wait_until)
+
+sys.argv[1:] = []  # what is left is no test's name
 
 KOI8_LOCALE = {"LC_ALL": "ru_RU.KOI8-R"}
 CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r"}
