@@ -23,7 +23,8 @@ from program import (BINARY, C_LOCALE, HEAD, PASTE_MODE, UTF8_LOCALE, Session, c
                      drain_screen, environment, expected_report, finish, on_screen, pending_input,
                      read_screen, take_terminal, type_keys, wait_until)
 
-sys.argv[1:] = []  # what is left is no test's name
+if len(sys.argv) > 1 and os.path.isfile(sys.argv[1]):
+    del sys.argv[1]  # the program's path, where program.py left it: no test's name
 
 KOI8_LOCALE = {"LC_ALL": "ru_RU.KOI8-R"}
 CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r"}
