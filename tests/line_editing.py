@@ -9,7 +9,6 @@ import os
 import signal
 import struct
 import subprocess
-import sys
 import tempfile
 import termios
 import time
@@ -18,13 +17,10 @@ from dataclasses import dataclass, field
 
 import pyte
 
-import program  # takes the program's path, where it is given as the first argument
-from program import (BINARY, C_LOCALE, HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
+import program
+from program import (C_LOCALE, HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
                      drain_screen, environment, expected_report, finish, on_screen, pending_input,
                      read_screen, take_terminal, type_keys, wait_until)
-
-if len(sys.argv) > 1 and os.path.isfile(sys.argv[1]):
-    del sys.argv[1]  # the program's path, where program.py left it: no test's name
 
 KOI8_LOCALE = {"LC_ALL": "ru_RU.KOI8-R"}
 CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r"}
@@ -115,9 +111,9 @@ def cases():
     ]
 
 
-def start(case, locale=None):
+def start(case, locale=None, stderr=None, ignored_signals=()):
     """The program in a new pseudo-terminal of the case's width, after what
-    the case types ahead."""
+    the case types ahead; standard error is the terminal too unless given."""
     master, slave = os.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, case.columns, 0, 0))
     attributes = termios.tcgetattr(slave)
@@ -132,8 +128,10 @@ def start(case, locale=None):
         stdin.write(case.stdin)
         stdin.seek(0)
     env = environment(dict(locale or case.locale, TERM=case.term))
-    process = subprocess.Popen([BINARY], stdin=stdin, stdout=slave, stderr=slave,
-                               start_new_session=True, env=env, preexec_fn=take_terminal())
+    process = subprocess.Popen([program.binary()], stdin=stdin, stdout=slave,
+                               stderr=stderr if stderr is not None else slave,
+                               start_new_session=True, env=env,
+                               preexec_fn=take_terminal(ignored_signals))
     session = Session(process, master, slave)
     session.before = attributes
     return session
@@ -255,6 +253,23 @@ class LineEditing(unittest.TestCase):
         self.assertEqual(pending_input(session), b"y")
 
 
+    def test_a_failed_read_is_said_as_a_read_error(self):
+        # The terminal's far side closed, SIGHUP ignored: the editor's read
+        # fails (EIO), and the program says so as of any failed read.
+        with tempfile.TemporaryFile() as errors:
+            session = start(Case("hangup", [], b"", []), stderr=errors,
+                            ignored_signals=(signal.SIGHUP,))
+            self.addCleanup(close, session)
+            read_screen(session, b"A.A.)")
+            wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+            type_keys(session, b"Qwz")
+            read_screen(session, b"Qwz")
+            os.close(session.master)
+            session.master = -1
+            self.assertEqual(finish(session), 255)
+            errors.seek(0)
+            self.assertIn(b"assign: read error: Input/output error\n", errors.read())
+
     def test_the_width_is_read_again_when_it_changes(self):
         # 60 columns of text fill one row of 80 and two of 40: after the
         # change, Home goes up a row from the line's end.
@@ -292,7 +307,7 @@ class RealShell(unittest.TestCase):
         type_keys(shell, b"set -b\r")  # report a job's stop at once, not at the next prompt
         read_screen(shell, b"set -b\r\n$ ")
         before = termios.tcgetattr(slave)
-        type_keys(shell, b"TERM=xterm " + BINARY.encode() + b"\r")
+        type_keys(shell, b"TERM=xterm " + program.binary().encode() + b"\r")
         read_screen(shell, b"A.A.)")
         wait_until(lambda: editing(shell), "the line editor's mode", 5, interval=0.01)
         type_keys(shell, b"Tlsov")

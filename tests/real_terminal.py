@@ -3,7 +3,7 @@ X display, typed at with real X key events (xdotool): the arrows, Home, End
 and Delete as the terminal itself sends them edit the line, and none of the
 echo reaches standard output.
 
-    real_terminal.py PROGRAM --terminal xterm|urxvt
+    real_terminal.py --terminal xterm|urxvt
 
 Needs Xvfb, xdotool and the terminal."""
 
@@ -52,7 +52,7 @@ class RealTerminal(unittest.TestCase):
     def start_terminal(self):
         """The program in the terminal, its standard output to a file and its
         status to another once it ends."""
-        script = (f'"{program.BINARY}" > "{self.folder}/out"; '
+        script = (f'"{program.binary()}" > "{self.folder}/out"; '
                   f'echo $? > "{self.folder}/status"')
         terminal = subprocess.Popen([TERMINAL, "-T", TITLE, "-e", "sh", "-c", script],
                                     env=self.env, stdout=subprocess.DEVNULL,

@@ -1,5 +1,6 @@
 #include "console/posix/line_input.hpp"
 
+#include "console/console.hpp"
 #include "console/posix/raw_mode.hpp"
 
 #include <algorithm>
@@ -202,7 +203,7 @@ terminal_line_buffer::int_type terminal_line_buffer::underflow()
         got = read(fd, line, sizeof line);
     }
     if (got < 0) {
-        read_error = errno;
+        record_input_error(errno);
         return traits_type::eof();
     }
     if (got == 0) {

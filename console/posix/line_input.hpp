@@ -15,11 +15,9 @@ bool can_edit_on(const char *term);
 // A stream buffer over the terminal `fd` (standard input, the controlling
 // terminal) that yields its lines' bytes as the terminal sent them, each
 // line ending in its line feed. A read that fails ends the input, its errno
-// kept in `read_error`.
+// recorded with record_input_error, so that it is said as any read error.
 struct terminal_line_buffer : std::streambuf {
     terminal_line_buffer(int terminal, const locale_charset &text) : fd(terminal), charset(text) {}
-
-    int read_error = 0;
 
   protected:
     int_type underflow() override;
