@@ -43,6 +43,7 @@ class Case:
     erase: int = 0x7F
     ahead: bytes = b""    # typed before the program starts, echoed by the terminal
     stdin: bytes = None   # standard input from a file holding these bytes
+    read_only: bool = False  # standard input the terminal, opened for reading alone
     edits: bool = True    # the line editor reads the line
 
 
@@ -108,6 +109,10 @@ def cases():
         Case("term_empty_reads_as_canonical_mode", [b"Tulsov\r"], b"Tulsov", ["Tulsov"],
              term="", edits=False),
         Case("standard_input_from_a_file", [], b"Tulsov", [], stdin=b"Tulsov\n", edits=False),
+        # `< /dev/tty`: the editor could not echo there, so the terminal's own
+        # line mode reads the line and echoes it.
+        Case("terminal_opened_read_only", [b"Tulsov\r"], b"Tulsov", ["Tulsov"],
+             read_only=True, edits=False),
     ]
 
 
@@ -127,11 +132,15 @@ def start(case, locale=None, stderr=None, ignored_signals=()):
         stdin = tempfile.TemporaryFile()
         stdin.write(case.stdin)
         stdin.seek(0)
+    elif case.read_only:
+        stdin = os.open(os.ttyname(slave), os.O_RDONLY | os.O_NOCTTY)
     env = environment(dict(locale or case.locale, TERM=case.term))
     process = subprocess.Popen([program.binary()], stdin=stdin, stdout=slave,
                                stderr=stderr if stderr is not None else slave,
                                start_new_session=True, env=env,
                                preexec_fn=take_terminal(ignored_signals))
+    if case.read_only:
+        os.close(stdin)  # the program has its own
     session = Session(process, master, slave)
     session.before = attributes
     return session

@@ -10,8 +10,22 @@
 #include "console/text/utf8_output.hpp"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <iostream>
 #include <unistd.h>
+
+namespace {
+
+// The editor echoes to the terminal it reads, so that descriptor must be
+// open for writing too, as a login terminal is; one opened read-only (as by
+// `< /dev/tty`) is read in the terminal's own line mode.
+bool can_echo_to(int fd)
+{
+    const int flags = fcntl(fd, F_GETFL);
+    return flags != -1 && (flags & O_ACCMODE) == O_RDWR;
+}
+
+} // namespace
 
 console_streams use_console_streams()
 {
@@ -21,7 +35,8 @@ console_streams use_console_streams()
     // At a terminal that can be driven the line is edited; what the editor
     // gives is decoded as any other input.
     std::streambuf *input = std::cin.rdbuf();
-    if (can_edit_on(std::getenv("TERM")) && isatty(STDIN_FILENO) != 0) {
+    if (can_edit_on(std::getenv("TERM")) && isatty(STDIN_FILENO) != 0 &&
+        can_echo_to(STDIN_FILENO)) {
         input = new terminal_line_buffer(STDIN_FILENO, charset);
         std::cin.rdbuf(input);
     }
