@@ -6,6 +6,7 @@ stop, bg and fg from a real bash."""
 
 import fcntl
 import os
+import shlex
 import signal
 import struct
 import subprocess
@@ -316,7 +317,7 @@ class RealShell(unittest.TestCase):
         type_keys(shell, b"set -b\r")  # report a job's stop at once, not at the next prompt
         read_screen(shell, b"set -b\r\n$ ")
         before = termios.tcgetattr(slave)
-        type_keys(shell, b"TERM=xterm " + program.binary().encode() + b"\r")
+        type_keys(shell, b"TERM=xterm " + shlex.quote(program.binary()).encode() + b"\r")
         read_screen(shell, b"A.A.)")
         wait_until(lambda: editing(shell), "the line editor's mode", 5, interval=0.01)
         type_keys(shell, b"Tlsov")
