@@ -423,6 +423,14 @@ class Kinds(unittest.TestCase):
                 opened(name, data)
                 wait_for(lambda: text_of("table-status").startswith("Строк в таблице"))
                 self.assertEqual([cells[2] for cells in table_rows()], expected)
+        with self.subTest("content that inflates past the room of any list"):
+            out = io.BytesIO()
+            with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+                archive.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
+                archive.writestr("content.xml", b" " * (80 * 1024 * 1024))
+            opened("group.ods", out.getvalue())
+            self.assertTrue(text_of("table-status").startswith(
+                "Файл слишком велик для списка группы: "), text_of("table-status"))
         with self.subTest("a local header past the end"):
             opened("group.xlsx", damaged_zip())
             self.assertTrue(text_of("table-status").startswith(

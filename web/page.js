@@ -680,14 +680,36 @@
     return entries;
   }
 
-  // An entry's text: stored as it is, or deflated.
+  // The most an entry may inflate to: a group's sheet is a small part of
+  // it, and a few kilobytes of deflate can stand for gigabytes.
+  var inflatedRoom = 64 * 1024 * 1024;
+
+  // An entry's text: stored as it is, or deflated. A deflated one that
+  // outgrows `inflatedRoom` is given up, rejected with "too large".
   function zipText(bytes, entry) {
     var data = bytes.subarray(entry.data, entry.data + entry.size);
     if (entry.method === 0) {
       return Promise.resolve(new TextDecoder().decode(data));
     }
     var stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-    return new Response(stream).text();
+    var reader = stream.getReader();
+    var decoder = new TextDecoder();
+    var parts = [];
+    var inflated = 0;
+    function take(read) {
+      if (read.done) {
+        parts.push(decoder.decode());
+        return parts.join("");
+      }
+      inflated += read.value.length;
+      if (inflated > inflatedRoom) {
+        reader.cancel();
+        throw new Error("too large");
+      }
+      parts.push(decoder.decode(read.value, { stream: true }));
+      return reader.read().then(take);
+    }
+    return reader.read().then(take);
   }
 
   function canInflate() {
@@ -922,9 +944,10 @@
   function readFile(bytes, name) {
     if (startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) || startsWith(bytes, [0x50, 0x4b, 0x05, 0x06])) {
       // A damaged archive may throw at once as well as fail later.
-      return Promise.resolve(bytes).then(readZip).catch(function () {
-        return { refused: "Файл не удалось прочитать, похоже, он повреждён: " +
-          saveAs("CSV или .xlsx") };
+      return Promise.resolve(bytes).then(readZip).catch(function (error) {
+        var why = error.message === "too large" ? "Файл слишком велик для списка группы: "
+          : "Файл не удалось прочитать, похоже, он повреждён: ";
+        return { refused: why + saveAs("CSV или .xlsx") };
       });
     }
     var kind = binaryKind(bytes, name);
