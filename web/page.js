@@ -631,7 +631,7 @@
     }
     var start = bytes.subarray(0, 4096);
     var utf16 = startsWith(bytes, [0xff, 0xfe]) || startsWith(bytes, [0xfe, 0xff]);
-    return !utf16 && start.indexOf(0) >= 0 ? "не текстовый файл" : "";
+    return !utf16 && start.indexOf(0) >= 0 ? "двоичный файл" : "";
   }
 
   // What to do instead, for a file the page cannot read: how a list is
@@ -902,7 +902,7 @@
   function readFile(bytes, name) {
     if (startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) || startsWith(bytes, [0x50, 0x4b, 0x05, 0x06])) {
       return readZip(bytes).catch(function () {
-        return { refused: "Файл не удалось прочитать, похоже, он повреждён: " +
+        return { refused: "Файл не удалось прочитать — похоже, он повреждён: " +
           saveAs("CSV или .xlsx") };
       });
     }
