@@ -434,7 +434,7 @@ class Kinds(unittest.TestCase):
         with self.subTest("a local header past the end"):
             opened("group.xlsx", damaged_zip())
             self.assertTrue(text_of("table-status").startswith(
-                "Файл не удалось прочитать, похоже, он повреждён: "), text_of("table-status"))
+                "Файл не удалось прочитать — похоже, он повреждён: "), text_of("table-status"))
 
     def test_a_browser_that_cannot_inflate_asks_for_csv(self):
         for name, script in [("no DecompressionStream", "delete window.DecompressionStream;"),

@@ -631,7 +631,7 @@
     }
     var start = bytes.subarray(0, 4096);
     var utf16 = startsWith(bytes, [0xff, 0xfe]) || startsWith(bytes, [0xfe, 0xff]);
-    return !utf16 && start.indexOf(0) >= 0 ? "не текстовый файл" : "";
+    return !utf16 && start.indexOf(0) >= 0 ? "двоичный файл" : "";
   }
 
   // What to do instead, for a file the page cannot read: how a list is
@@ -946,7 +946,7 @@
       // A damaged archive may throw at once as well as fail later.
       return Promise.resolve(bytes).then(readZip).catch(function (error) {
         var why = error.message === "too large" ? "Файл слишком велик для списка группы: "
-          : "Файл не удалось прочитать, похоже, он повреждён: ";
+          : "Файл не удалось прочитать — похоже, он повреждён: ";
         return { refused: why + saveAs("CSV или .xlsx") };
       });
     }
