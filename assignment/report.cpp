@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <iostream>
+#include <iterator>
 
 std::int32_t name_code_sum(const char *word)
 {
@@ -23,38 +24,61 @@ std::int32_t first_problem_number(std::int32_t sum, std::int32_t modulus, std::i
     return remainder > threshold ? remainder - threshold : remainder;
 }
 
-void write_assignment_report(const char *word)
+assignment assignment_for(const char *word)
 {
-    struct section {
+    struct rule {
+        int section;
         std::int32_t modulus;
         std::int32_t threshold;
-        std::int32_t last_offset; // the last problem listed is first + last_offset
-        const char *label;        // Windows-1251
+        std::int32_t count; // problems listed
+    };
+    static const rule rules[] = {{1, 87, 77, 10}, {2, 127, 118, 10}, {4, 101, 97, 5}};
+    static_assert(std::size(rules) == std::size(assignment{}.sections), "a rule for each section");
+
+    const std::int32_t sum = name_code_sum(word);
+    assignment result{};
+    for (std::size_t i = 0; i < std::size(rules); ++i) {
+        const rule &r = rules[i];
+        const std::int32_t first = first_problem_number(sum, r.modulus, r.threshold);
+        result.sections[i] = {r.section, first, first + r.count - 1};
+    }
+    return result;
+}
+
+void write_assignment_report(const char *word, std::ostream &out)
+{
+    struct texts {
+        const char *label; // Windows-1251
         const char *closing;
     };
-    static const section sections[] = {
+    // In the order of assignment_for's sections: 1, 2 and 4.
+    static const texts section_texts[] = {
         // "\n  Вам необходимо решить: \n из 1-го раздела 10 задач с номерами: "
-        {87, 77, 9,
-         "\n  \xC2\xE0\xEC \xED\xE5\xEE\xE1\xF5\xEE\xE4\xE8\xEC\xEE \xF0\xE5\xF8\xE8\xF2\xFC: \n"
+        {"\n  \xC2\xE0\xEC \xED\xE5\xEE\xE1\xF5\xEE\xE4\xE8\xEC\xEE \xF0\xE5\xF8\xE8\xF2\xFC: \n"
          " \xE8\xE7 1-\xE3\xEE \xF0\xE0\xE7\xE4\xE5\xEB\xE0 10 \xE7\xE0\xE4\xE0\xF7 \xF1 "
          "\xED\xEE\xEC\xE5\xF0\xE0\xEC\xE8: ",
          ";\n"},
         // " из 2-го раздела 10 задач с номерами: "
-        {127, 118, 9,
-         " \xE8\xE7 2-\xE3\xEE \xF0\xE0\xE7\xE4\xE5\xEB\xE0 10 \xE7\xE0\xE4\xE0\xF7 \xF1 "
+        {" \xE8\xE7 2-\xE3\xEE \xF0\xE0\xE7\xE4\xE5\xEB\xE0 10 \xE7\xE0\xE4\xE0\xF7 \xF1 "
          "\xED\xEE\xEC\xE5\xF0\xE0\xEC\xE8: ",
          ";\n"},
         // " из 4-го раздела 5 задач с номерами: "
-        {101, 97, 4,
-         " \xE8\xE7 4-\xE3\xEE \xF0\xE0\xE7\xE4\xE5\xEB\xE0 5 \xE7\xE0\xE4\xE0\xF7 \xF1 "
+        {" \xE8\xE7 4-\xE3\xEE \xF0\xE0\xE7\xE4\xE5\xEB\xE0 5 \xE7\xE0\xE4\xE0\xF7 \xF1 "
          "\xED\xEE\xEC\xE5\xF0\xE0\xEC\xE8: ",
          ".\n\n"},
     };
+    static_assert(std::size(section_texts) == std::size(assignment{}.sections),
+                  "texts for each section");
 
-    const std::int32_t sum = name_code_sum(word);
-    for (const section &s : sections) {
-        const std::int32_t first = first_problem_number(sum, s.modulus, s.threshold);
-        write_console_text(s.label);
-        std::cout << first << ',' << first + 1 << ",...," << first + s.last_offset << s.closing;
+    const assignment problems = assignment_for(word);
+    for (std::size_t i = 0; i < std::size(section_texts); ++i) {
+        const section_problems &s = problems.sections[i];
+        write_console_text(section_texts[i].label, out);
+        out << s.first << ',' << s.first + 1 << ",...," << s.last << section_texts[i].closing;
     }
+}
+
+void write_assignment_report(const char *word)
+{
+    write_assignment_report(word, std::cout);
 }

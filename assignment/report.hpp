@@ -1,9 +1,10 @@
-// The problem assignment report: which problems a surname gets, and the text
-// that lists them.
+// The problem assignment: which problems a surname gets, and the report that
+// lists them.
 #ifndef ASSIGNMENT_REPORT_HPP
 #define ASSIGNMENT_REPORT_HPP
 
 #include <cstdint>
+#include <iosfwd>
 
 // The sum of the word's byte values, each counted as 0 to 255, up to its NUL.
 std::int32_t name_code_sum(const char *word);
@@ -12,7 +13,26 @@ std::int32_t name_code_sum(const char *word);
 // above the threshold folded back to the start of the section.
 std::int32_t first_problem_number(std::int32_t sum, std::int32_t modulus, std::int32_t threshold);
 
-// Writes the three sections of the report for the word to standard output.
+// The consecutive problems of one section of the book that a surname gets.
+struct section_problems {
+    int section; // the book's section: 1, 2 or 4
+    std::int32_t first;
+    std::int32_t last;
+};
+
+// What a surname gets: sections 1, 2 and 4, in the report's order.
+struct assignment {
+    section_problems sections[3];
+};
+
+// The problems of each section for the word.
+assignment assignment_for(const char *word);
+
+// Writes the three sections of the report for the word to `out`, its labels
+// in code page 866, as the message writer gives them.
+void write_assignment_report(const char *word, std::ostream &out);
+
+// The same, to standard output.
 void write_assignment_report(const char *word);
 
 #endif

@@ -4,8 +4,13 @@
 #ifndef CONSOLE_CONSOLE_HPP
 #define CONSOLE_CONSOLE_HPP
 
-// Writes a NUL-terminated Windows-1251 text to standard output, its Cyrillic
-// letters translated to code page 866. Does not flush.
+#include <iosfwd>
+
+// Writes a NUL-terminated Windows-1251 text to `out`, its Cyrillic letters
+// translated to code page 866. Does not flush.
+void write_console_text(const char *text, std::ostream &out);
+
+// The same, to standard output: the form every message of the program takes.
 void write_console_text(const char *text);
 
 // Makes the standard streams speak the console at hand, so that the program

@@ -1,24 +1,10 @@
-// Test helpers: what the code writes to standard output, a sink that takes
-// nothing, and code page 866 text read back as UTF-8 so that expectations
-// can be written in Russian.
+// Test helpers: a sink that takes nothing, and code page 866 text read back
+// as UTF-8 so that expectations can be written in Russian.
 #ifndef TESTS_CAPTURE_HPP
 #define TESTS_CAPTURE_HPP
 
-#include <iostream>
-#include <sstream>
 #include <streambuf>
 #include <string>
-
-// Runs `write` with standard output sent to a string, and returns the string.
-template <typename Write>
-std::string captured_output(Write write)
-{
-    std::ostringstream out;
-    std::streambuf *saved = std::cout.rdbuf(out.rdbuf());
-    write();
-    std::cout.rdbuf(saved);
-    return out.str();
-}
 
 // A sink that takes nothing, as a full device or a closed pipe.
 struct refusing_buffer : std::streambuf {

@@ -127,6 +127,15 @@ class Readmes(unittest.TestCase):
                 self.assertEqual(blocks[1], ("", "".join(line + "\n" for line in QUICK_START)))
                 self.assertLess(len(text.encode()), README_LIMIT)
 
+    def test_ci_runs_the_readmes_test_command_a_command_a_line(self):
+        # Under set -e a failure before the last command of a && list would
+        # not stop CI.
+        ci = doc_text.read(".ci/run").split("\n")
+        commands = QUICK_START[1].split(" && ")
+        self.assertIn(commands[0], ci)
+        start = ci.index(commands[0])
+        self.assertEqual(ci[start:start + len(commands)], commands)
+
     def test_links_lead_to_files_of_the_tree(self):
         for name in doc_text.MARKDOWN:
             folder = os.path.dirname(os.path.join(doc_text.SOURCE, name))

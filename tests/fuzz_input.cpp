@@ -7,8 +7,6 @@
 #include "console/text/code_page_866.hpp"
 #include "console/text/utf8_input.hpp"
 
-#include "capture.hpp"
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -137,7 +135,9 @@ void check_input(std::istream &in, const std::string &read_as)
     read_surname(in, word);
     check_word(read_as, word);
     check(name_code_sum(word) >= 0);
-    check_report(captured_output([&] { write_assignment_report(word); }));
+    std::ostringstream report;
+    write_assignment_report(word, report);
+    check_report(report.str());
 }
 
 } // namespace

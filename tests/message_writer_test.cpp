@@ -1,8 +1,8 @@
 #include "console/console.hpp"
 
-#include "capture.hpp"
-
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 
@@ -21,7 +21,9 @@ class MessageWriter : public testing::TestWithParam<translation> {};
 TEST_P(MessageWriter, TranslatesLettersToCodePage866)
 {
     const translation &t = GetParam();
-    EXPECT_EQ(captured_output([&] { write_console_text(t.input); }), t.output);
+    std::ostringstream out;
+    write_console_text(t.input, out);
+    EXPECT_EQ(out.str(), t.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -61,6 +63,28 @@ INSTANTIATE_TEST_SUITE_P(
         fold_case{97, 101, 97, 97}, fold_case{98, 101, 97, 1}, fold_case{100, 101, 97, 3},
         fold_case{101, 101, 97, 0}, fold_case{294, 101, 97, 92}));
 
+TEST(AssignmentFor, GivesEachSectionsFirstAndLastProblem)
+{
+    struct sections_case {
+        const char *word;
+        std::int32_t problems[3][2]; // first and last, sections 1, 2 and 4
+    };
+    // abc sums to 294; v to 118, at section 2's threshold, so that its list
+    // reaches the modulus.
+    const sections_case cases[] = {{"abc", {{33, 42}, {40, 49}, {92, 96}}},
+                                   {"v", {{31, 40}, {118, 127}, {17, 21}}}};
+    const int sections[] = {1, 2, 4};
+    for (const sections_case &c : cases) {
+        const assignment got = assignment_for(c.word);
+        for (int i = 0; i < 3; ++i) {
+            const section_problems &s = got.sections[i];
+            EXPECT_EQ(std::make_tuple(s.section, s.first, s.last),
+                      std::make_tuple(sections[i], c.problems[i][0], c.problems[i][1]))
+                << c.word;
+        }
+    }
+}
+
 struct report_case {
     const char *word;
     const char *section_1;
@@ -85,8 +109,9 @@ class AssignmentReport : public testing::TestWithParam<report_case> {};
 TEST_P(AssignmentReport, WritesTheThreeSections)
 {
     const report_case &c = GetParam();
-    std::string out = captured_output([&] { write_assignment_report(c.word); });
-    EXPECT_EQ(cp866_letters_to_utf8(out), expected_report(c));
+    std::ostringstream out;
+    write_assignment_report(c.word, out);
+    EXPECT_EQ(cp866_letters_to_utf8(out.str()), expected_report(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(

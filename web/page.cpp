@@ -32,10 +32,7 @@ const char *kept(const std::string &text)
 std::string report_for(const char *surname)
 {
     std::ostringstream out;
-    std::streambuf *console = std::cout.rdbuf(out.rdbuf());
-    write_assignment_report(surname);
-    std::cout.flush();
-    std::cout.rdbuf(console);
+    write_assignment_report(surname, out);
     return out.str();
 }
 
@@ -62,17 +59,11 @@ void write_first_word(std::istream &in, std::ostream &out, char (&counted)[surna
     out << '\t' << typed;
 }
 
-// Writes the problems of each section of the report, "\t33–42", read back
-// from the report's own text, where each list runs "33,34,...,42".
-void write_ranges(const std::string &report, std::ostream &out)
+// Writes the problems of each section, "\t33–42".
+void write_ranges(const char *surname, std::ostream &out)
 {
-    const std::string gap = ",...,";
-    for (std::size_t at = report.find(gap); at != std::string::npos;
-         at = report.find(gap, at + 1)) {
-        const std::size_t first = report.find_last_of(' ', at) + 1;
-        const std::size_t last = at + gap.size();
-        out << '\t' << report.substr(first, report.find(',', first) - first) << range_dash
-            << report.substr(last, report.find_first_not_of("0123456789", last) - last);
+    for (const section_problems &s : assignment_for(surname).sections) {
+        out << '\t' << s.first << range_dash << s.last;
     }
 }
 
@@ -86,7 +77,7 @@ void write_row(const std::string &line, std::ostream &out)
     char counted[surname_size];
     write_first_word(column, row, counted);
     if (counted[0] != '\0') {
-        write_ranges(report_for(counted), row);
+        write_ranges(counted, row);
         out << row.str() << '\n';
     }
 }

@@ -11,10 +11,9 @@
 int main()
 {
     utf8_output_buffer utf8(std::cout.rdbuf());
-    std::streambuf *plain = std::cout.rdbuf(&utf8);
-    write_console_text(prompt_text);
-    write_console_text(example_text);
-    std::cout.flush();
-    std::cout.rdbuf(plain);
-    return 0;
+    std::ostream out(&utf8);
+    write_console_text(prompt_text, out);
+    write_console_text(example_text, out);
+    out.flush();
+    return std::cout.flush() ? 0 : 1;
 }

@@ -22,9 +22,14 @@ char to_code_page_866(unsigned char byte)
 
 } // namespace
 
-void write_console_text(const char *text)
+void write_console_text(const char *text, std::ostream &out)
 {
     for (const char *p = text; *p != '\0'; ++p) {
-        std::cout << to_code_page_866(static_cast<unsigned char>(*p));
+        out << to_code_page_866(static_cast<unsigned char>(*p));
     }
+}
+
+void write_console_text(const char *text)
+{
+    write_console_text(text, std::cout);
 }
