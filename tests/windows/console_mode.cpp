@@ -16,7 +16,7 @@
 //
 //     width COLUMNS | before N MODE | mode MODE | line TEXT (UTF-8) |
 //     wrote EVENTS | not started, error CODE | status N CODE |
-//     after N MODE | left N COUNT | done
+//     after N MODE | unread VIRTUAL-KEY CHARACTER | left N COUNT | done
 
 #include <cstdio>
 #include <cwchar>
@@ -141,7 +141,9 @@ void log_changes(const watch &w, console_state &seen)
 }
 
 // Key presses with a character still in the console's input, which the
-// run should have taken; the input is emptied for the next run.
+// run should have taken; the input is emptied for the next run. Each is
+// logged with its virtual key and character, so that a key that ended no
+// wait is seen for what it was.
 long long characters_left(const watch &w)
 {
     long long count = 0;
@@ -154,6 +156,8 @@ long long characters_left(const watch &w)
         }
         const KEY_EVENT_RECORD &key = record.Event.KeyEvent;
         if (record.EventType == KEY_EVENT && key.bKeyDown != FALSE && key.uChar.UnicodeChar != 0) {
+            write_log(w, L"unread " + std::to_wstring(key.wVirtualKeyCode) + L" " +
+                             std::to_wstring(key.uChar.UnicodeChar));
             ++count;
         }
     }
