@@ -5,7 +5,6 @@
 #include "assignment/surname.hpp"
 #include "console/console.hpp"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -14,8 +13,8 @@ namespace {
 
 // Puts what has been written on its way, and says on standard error, once,
 // when standard output cannot take it: a teacher's `> problems.txt` on a full
-// disk must not end as a cut list with no word of it. Right after the flush
-// errno still holds the system's reason. Returns whether output has failed.
+// disk must not end as a cut list with no word of it. Returns whether output
+// has failed.
 bool flush_output(bool failed_before)
 {
     if (failed_before) {
@@ -24,7 +23,7 @@ bool flush_output(bool failed_before)
     if (std::cout.flush()) {
         return false;
     }
-    (void)std::fprintf(stderr, "assign: write error: %s\n", std::strerror(errno));
+    report_write_error();
     return true;
 }
 
@@ -45,6 +44,11 @@ int main()
 
     char surname[surname_size];
     read_surname(std::cin, surname);
+    // A word cut short by a failed read is no surname the student typed:
+    // said, as a failed write is, and the run goes on all the same.
+    if (const int error = input_error(); error != 0) {
+        (void)std::fprintf(stderr, "assign: read error: %s\n", std::strerror(error));
+    }
     write_assignment_report(surname);
 
     // " Нажми любую клавишу!\n"

@@ -1,6 +1,7 @@
-"""The page's figures, in headless Chromium and in WebKitGTK: its size, the
-time from opening it to its first report, and the time to a teacher's table
-of 1,000 lines, each the median of several runs.
+"""The page's figures, in each engine (headless Chromium, WebKitGTK and
+headless Firefox): its size, the time from opening it to its first report,
+and the time to a teacher's table of 1,000 lines, pasted and opened as an
+.xlsx file, each the median of several runs.
 
 The first report: each load is opened from disk in the same browser; as
 soon as the page's document is read, "abc" is put in the field and the form
@@ -13,26 +14,50 @@ The table: a list of 1,000 surnames with initials is put into the
 teacher's text area at once, as a paste; the times are from the page's
 handling of it (the input event, after the text area has laid out its text)
 to the table shown, its first rows laid out, and to the last of its rows
-laid out (the rest come in batches, each a task of its own).
+laid out (the rest come in batches, each a task of its own). The .xlsx: the
+same 1,000 names in a spreadsheet of a header and surname, name and group
+columns, opened through the file field; the time is from the field's change
+to the table's first rows laid out.
 
-    /usr/bin/python3 bench/page.py build-web/assign.html [chromium|webkit ...]
+Each figure is one line of `line()`'s form, the form web/README.md shows
+(tests/documents.py holds it to it).
+
+    /usr/bin/python3 bench/page.py build-web/assign.html [chromium|webkit|firefox ...]
 
 Needs what tests/web_page.py needs."""
 
+import io
 import os
 import statistics
 import sys
 import tempfile
+import zipfile
 from pathlib import Path
+from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
-
-from browser import NEEDS, browser, with_script_first  # noqa: E402
-
 LOADS = 25
 TABLES = 15
+FILES = 7
+
+# The figures, each with its goal; {} is the browser's name.
+FIGURES = {
+    "page size (bytes)": "at most 250 KB (256,000 bytes)",
+    "page size (KiB)": "",
+    "{}: opening to first report (ms)": "",
+    "{}: the same, first load (ms)": "",
+    "{}: a 1,000-line table shown (ms)": "no more than the first report",
+    "{}: the same, first table (ms)": "",
+    "{}: all its rows laid out (ms)": "",
+    "{}: a 1,000-row .xlsx shown (ms)": "",
+}
+NAMES = ["chromium", "webkit", "firefox"]
+
+
+def line(figure, value, note=""):
+    """One figure's line: its name, its value, and its spread or goal."""
+    return f"{figure:44} {value:>8}   {note}".rstrip()
 
 ASK_AT_ONCE = """
 document.addEventListener("DOMContentLoaded", function () {
@@ -77,7 +102,72 @@ GROUP = "\r\n".join(f"{chr(ord('A') + i % 26)}{'ovaeinskij'[:3 + i % 7]}{i} {chr
                     for i in range(1000)) + "\r\n"
 
 
+def spreadsheet():
+    """The 1,000 names as an .xlsx: a header, then surname, name, group."""
+    strings = ["Фамилия", "Имя", "Группа"]
+    rows = ['<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>'
+            '<c r="C1" t="s"><v>2</v></c></row>']
+    for number, entry in enumerate(GROUP.split("\r\n")[:-1], 2):
+        surname, initials = entry.split(" ")
+        strings += [surname, initials]
+        rows.append(f'<row r="{number}"><c r="A{number}" t="s"><v>{len(strings) - 2}</v></c>'
+                    f'<c r="B{number}" t="s"><v>{len(strings) - 1}</v></c>'
+                    f'<c r="C{number}"><v>{number % 4 + 1}</v></c></row>')
+    main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    relations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    package = "http://schemas.openxmlformats.org/package/2006/relationships"
+    parts = {
+        "xl/workbook.xml": f'<workbook xmlns="{main}" xmlns:r="{relations}"><sheets>'
+                           '<sheet name="Группа" sheetId="1" r:id="rId1"/></sheets></workbook>',
+        "xl/_rels/workbook.xml.rels":
+            f'<Relationships xmlns="{package}"><Relationship Id="rId1" '
+            f'Type="{relations}/worksheet" Target="worksheets/sheet1.xml"/></Relationships>',
+        "xl/worksheets/sheet1.xml": f'<worksheet xmlns="{main}"><sheetData>{"".join(rows)}'
+                                    '</sheetData></worksheet>',
+        "xl/sharedStrings.xml": f'<sst xmlns="{main}">' + "".join(
+            f"<si><t>{escape(text)}</t></si>" for text in strings) + "</sst>",
+    }
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, text in parts.items():
+            archive.writestr(name, text.encode("utf-8"))
+    return out.getvalue()
+
+
+OPENED = """
+var file = document.getElementById("file");
+var rows = document.getElementById("rows");
+window.opened = null;
+file.addEventListener("change", function () {
+  var start = performance.now();
+  new MutationObserver(function (changes, observer) {
+    if (rows.firstChild) {
+      observer.disconnect();
+      document.getElementById("table").getBoundingClientRect();
+      window.opened = [performance.now() - start, rows.querySelectorAll("tr").length];
+    }
+  }).observe(rows, {childList: true});
+}, {once: true});
+rows.textContent = "";
+"""
+
+
+def xlsx_ms(driver, path):
+    """The time from choosing the file to the table's first rows laid out."""
+    from selenium.webdriver.support.ui import WebDriverWait
+
+    driver.get(Path(path).parent.joinpath("page.html").as_uri())
+    driver.execute_script(OPENED)
+    driver.find_element("id", "file").send_keys(str(path))
+    shown, rows = WebDriverWait(driver, 30).until(
+        lambda d: d.execute_script("return window.opened"))
+    assert rows >= 50, rows
+    return shown
+
+
 def first_report_ms(driver, url):
+    from selenium.webdriver.support.ui import WebDriverWait
+
     driver.get(url)
     return WebDriverWait(driver, 10).until(
         lambda d: d.execute_script("return window.firstReport"))
@@ -96,9 +186,16 @@ def spread(times):
 
 
 def measure(name, page, folder):
+    from selenium.webdriver.support.ui import WebDriverWait
+
+    from browser import browser, with_script_first
+
     timed = Path(folder, "timed.html")
     timed.write_text(with_script_first(page.read_text(encoding="utf-8"), ASK_AT_ONCE),
                      encoding="utf-8")
+    Path(folder, "page.html").write_bytes(page.read_bytes())
+    sheet = Path(folder, "group.xlsx")
+    sheet.write_bytes(spreadsheet())
     with browser(name) as driver:
         first = first_report_ms(driver, timed.as_uri())
         loads = [first_report_ms(driver, timed.as_uri()) for _ in range(LOADS)]
@@ -107,24 +204,28 @@ def measure(name, page, folder):
             "return document.getElementById('rows') !== null"))
         first_table = table_ms(driver)
         tables = [table_ms(driver) for _ in range(TABLES)]
-    print(f"{name + ': opening to first report (ms)':44} {statistics.median(loads):>8.1f}   "
-          f"{spread(loads)}")
-    print(f"{name + ': the same, first load (ms)':44} {first:>8.1f}")
+        files = [xlsx_ms(driver, sheet) for _ in range(FILES)]
     shown = [time for time, _ in tables]
     whole = [time for _, time in tables]
-    print(f"{name + ': a 1,000-line table shown (ms)':44} {statistics.median(shown):>8.1f}   "
-          f"{spread(shown)}; no more than the first report")
-    print(f"{name + ': the same, first table (ms)':44} {first_table[0]:>8.1f}")
-    print(f"{name + ': all its rows laid out (ms)':44} {statistics.median(whole):>8.1f}   "
-          f"{spread(whole)}")
+    figures = list(FIGURES)
+    for figure, value, note in [
+            (figures[2], statistics.median(loads), spread(loads)),
+            (figures[3], first, ""),
+            (figures[4], statistics.median(shown), f"{spread(shown)}; {FIGURES[figures[4]]}"),
+            (figures[5], first_table[0], ""),
+            (figures[6], statistics.median(whole), spread(whole)),
+            (figures[7], statistics.median(files), spread(files))]:
+        print(line(figure.format(name), f"{value:.1f}", note))
 
 
 def main(page, names):
     page = Path(page).resolve()
+    from browser import NEEDS
+
     size = page.stat().st_size
-    print(f"{'figure':44} {'value':>8}   goal")
-    print(f"{'page size (bytes)':44} {size:>8}   at most 250 KB (256,000 bytes)")
-    print(f"{'page size (KiB)':44} {size / 1024:>8.1f}")
+    print(line("figure", "value", "goal"))
+    print(line("page size (bytes)", str(size), FIGURES["page size (bytes)"]))
+    print(line("page size (KiB)", f"{size / 1024:.1f}"))
     with tempfile.TemporaryDirectory(prefix="assign-bench-") as folder:
         for name in names:
             missing = [path for path in NEEDS[name] if not os.access(path, os.X_OK)]
@@ -136,4 +237,4 @@ def main(page, names):
 
 if __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else "build-web/assign.html",
-         sys.argv[2:] or ["chromium", "webkit"])
+         sys.argv[2:] or NAMES)

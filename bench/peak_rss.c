@@ -1,4 +1,4 @@
-/*/* Runs a program and prints its peak resident memory in KiB on standard error.
+/* Runs a program and prints its peak resident memory in KiB on standard error.
  *
  * The kernel counts a child's peak from before its exec too, so the parent
  * must be small: this one is linked statically and starts the program with

@@ -1,6 +1,8 @@
 // The console as the program sees it: Windows-1251 messages written for a
 // code-page-866 display, the standard streams shaped for the console at hand,
-// and one key read straight from the console.
+// standard input's read error told apart from its end, standard output's
+// write error in the system's words, and one key read straight from the
+// console.
 #ifndef CONSOLE_CONSOLE_HPP
 #define CONSOLE_CONSOLE_HPP
 
@@ -18,6 +20,24 @@ void write_console_text(const char *text);
 // where the locale is UTF-8, Unicode at a Windows console, and otherwise the
 // bytes as they are. Call it once, at start, before any input or output.
 void use_console_streams();
+
+// A read error of standard input, told apart from its end. Any reader of
+// standard input of our own (a line editor that reads the console itself)
+// ends the input at a read error as at its end, and records the system's
+// error code (an errno value) with record_input_error. input_error gives the
+// code recorded, or the C library's own stream's when standard input is read
+// through it and failed, or 0 when standard input has not failed: ask it
+// once the word is read, before another call can change errno. The record
+// is kept in std::cin's own storage.
+void record_input_error(int error);
+int input_error();
+
+// Says on standard error "assign: write error: <reason>", the reason in the
+// system's words: errno's where the C library writes standard output, and
+// at a Windows console the console's own error, written there as Unicode.
+// Call it right after the flush of standard output has failed, before
+// another call can change errno.
+void report_write_error();
 
 // Waits for one key press on the console itself (never standard input),
 // without echo and without Enter. Returns the key's character code (1 to

@@ -1,12 +1,15 @@
-"""The browsers of the page's tests and its benchmark, driven by Selenium:
+"""The browsers of the page's tests and its benchmark, one of each engine:
 Debian's Chromium, headless, through Debian's chromedriver, and WebKitGTK's
 MiniBrowser (the engine of every browser on an iPhone) through Debian's
-WebKitWebDriver, on an X server of its own (Xvfb) when there is no display.
-Selenium is Debian's python3-selenium, so this runs under /usr/bin/python3.
+WebKitWebDriver, on an X server of its own (Xvfb) when there is no display,
+both driven by Selenium (Debian's python3-selenium, so this runs under
+/usr/bin/python3); and Debian's firefox-esr, headless, through WebDriver
+BiDi (bidi.py), with the same interface.
 
-A suite takes the browser as `--browser chromium` or `--browser webkit`;
-when that browser, its driver or Selenium is missing it prints one line,
-"skipped: <reason>", and exits with code 77."""
+A suite takes the browser's name from the environment, ASSIGN_BROWSER
+(chromium, webkit or firefox; chromium when unset); when that browser, its
+driver or a module it needs is missing it prints one line, "skipped:
+<reason>", and exits with code 77."""
 
 import base64
 import hashlib
@@ -42,7 +45,10 @@ def browser_environment(**more):
 NEEDS = {
     "chromium": [CHROMIUM, CHROMEDRIVER],
     "webkit": [MINIBROWSER, WEBKITDRIVER, XVFB],
+    "firefox": ["/usr/bin/firefox-esr"],
 }
+# Firefox's suites use Selenium's names for keys and its wait too.
+MODULES = {"chromium": ["selenium"], "webkit": ["selenium"], "firefox": ["selenium", "websockets"]}
 
 
 def skip(reason):
@@ -50,23 +56,20 @@ def skip(reason):
     sys.exit(SKIPPED)
 
 
-def browser_argument():
-    """Takes `--browser NAME` out of the command line (unittest reads the
-    rest) and returns the name, having skipped when it cannot run here."""
-    name = "chromium"
-    if "--browser" in sys.argv:
-        at = sys.argv.index("--browser")
-        name = sys.argv[at + 1]
-        del sys.argv[at:at + 2]
+def browser_name():
+    """The browser the suite runs in, ASSIGN_BROWSER, having skipped when it
+    cannot run here."""
+    name = os.environ.get("ASSIGN_BROWSER") or "chromium"
     if name not in NEEDS:
-        sys.exit(f"unknown browser {name}: chromium or webkit")
+        sys.exit(f"unknown browser {name}: chromium, webkit or firefox")
     for path in NEEDS[name]:
         if not os.access(path, os.X_OK):
             skip(f"{path} is not installed")
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        skip("Selenium (python3-selenium) is not installed")
+    for module in MODULES[name]:
+        try:
+            __import__(module)
+        except ImportError:
+            skip(f"the Python module {module} (python3-{module}) is not installed")
     return name
 
 
@@ -148,13 +151,22 @@ def webkit_driver(downloads):
 
 
 @contextmanager
+def firefox(downloads):
+    from bidi import firefox_driver
+
+    with firefox_driver(downloads, browser_environment()) as driver:
+        yield driver
+
+
+@contextmanager
 def browser(name):
     """The browser by its name, its timeouts set, with `downloads_folder`
-    and `browser_name` ("chromium" or "webkit") set on the driver."""
+    and `browser_name` ("chromium", "webkit" or "firefox") set on the
+    driver."""
     with ExitStack() as stack:
         downloads = tempfile.mkdtemp(prefix="assign-downloads-")
         stack.callback(shutil.rmtree, downloads, ignore_errors=True)
-        start = chromium_driver if name == "chromium" else webkit_driver
+        start = {"chromium": chromium_driver, "webkit": webkit_driver, "firefox": firefox}[name]
         driver = stack.enter_context(start(downloads))
         driver.set_page_load_timeout(30)
         driver.set_script_timeout(30)
@@ -182,3 +194,13 @@ def with_script_first(page, script):
     digest = base64.b64encode(hashlib.sha256(script.encode()).digest()).decode()
     page = page.replace("<script type=", f"<script>{script}</script>\n<script type=", 1)
     return page.replace("script-src ", f"script-src 'sha256-{digest}' ", 1)
+
+
+def printed_pdf(driver):
+    """The page as the browser prints it, a PDF: Chromium's Page.printToPDF,
+    Firefox's browsingContext.print; None where the driver has no way."""
+    if driver.browser_name == "chromium":
+        return base64.b64decode(driver.execute_cdp_cmd("Page.printToPDF", {})["data"])
+    if driver.browser_name == "firefox":
+        return driver.print_pdf()
+    return None

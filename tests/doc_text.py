@@ -65,7 +65,7 @@ def markdown_links(text):
 # --- Manual pages -------------------------------------------------------------
 
 ESCAPES = ((r"\(aq", "'"), (r"\(em", "—"), (r"\(en", "–"), (r"\-", "-"), (r"\~", " "),
-           (r"\&", ""), (r"\e", "\\"))
+           (r"\&", ""), (r"\%", ""), (r"\ ", " "), (r"\e", "\\"))
 FONT = re.compile(r"\\f[BIRP]")
 MACRO_ARGUMENT = re.compile(r'"([^"]*)"|(\S+)')
 TEXT_MACROS = (".B", ".I", ".BR", ".RB", ".IR", ".RI", ".BI", ".IB")

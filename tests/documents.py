@@ -4,8 +4,12 @@ keys, and the program gives them; what they show of the program's screen is
 what it prints, byte for byte; the problems they name for an example surname
 are its problems; the teachers' recipes run as written, at a terminal,
 without waiting for a key, and print what the documents show; the READMEs
-keep CI's two commands and stay short; every link leads to a file."""
+keep CI's two commands and stay short; every link leads to a file; what the
+manual pages say of a code page 866 file and of a pipe, and what the
+READMEs say of garbled text, uninstalling and bugs, holds; HACKING's fuzz
+commands work from a fresh clone."""
 
+import fnmatch
 import os
 import re
 import select
@@ -19,7 +23,7 @@ import unittest
 
 import doc_text
 import program
-from program import (BINARY, HEAD, UTF8_LOCALE, close, finish, in_utf8, on_screen, read_screen,
+from program import (C_LOCALE, HEAD, UTF8_LOCALE, binary, close, finish, in_utf8, on_screen, read_screen,
                      start_in_terminal, type_keys, wait_for_raw_mode)
 
 # What a terminal sends for each key the documents name (xterm's sequences;
@@ -43,6 +47,19 @@ def printed(word):
     """The program's standard output for a typed line, in a UTF-8 locale."""
     out, _ = program.run_piped(word.encode() + b"\n", locale=UTF8_LOCALE)
     return out.decode()
+
+
+def problems(word, locale):
+    """The first and the last problem of each section for a word's bytes
+    under a locale."""
+    out, _ = program.run_piped(word + b"\n", locale=locale)
+    return re.findall(rb"(-?\d+),-?\d+,\.\.\.,(-?\d+)", out)
+
+
+def manual_text(name, section):
+    """The text of a manual page's section, as a reader sees it in one line."""
+    return " ".join(filter(None, map(doc_text.roff_text,
+                                     doc_text.roff_section(doc_text.read(name), section))))
 
 
 def section_1(word):
@@ -98,6 +115,20 @@ class ProgramTexts(unittest.TestCase):
                 description = doc_text.roff_section(doc_text.read(name), ("DESCRIPTION", "ОПИСАНИЕ"))
                 self.assertEqual(doc_text.nofill_blocks(description), [report])
 
+    def test_the_manuals_diagnostics_are_what_the_program_says(self):
+        # A full disk, and a directory as standard input.
+        directory = os.open(doc_text.SOURCE, os.O_RDONLY | os.O_DIRECTORY)
+        self.addCleanup(os.close, directory)
+        with open("/dev/full", "wb") as full:
+            written = program.run_without_terminal(input=b"abc\n", stdout=full).stderr
+        read = program.run_without_terminal(stdin=directory, stdout=subprocess.DEVNULL).stderr
+        said = [[line] for line in (written + read).decode().splitlines()]
+        for name in doc_text.MANUALS:
+            with self.subTest(name):
+                diagnostics = doc_text.roff_section(doc_text.read(name),
+                                                    ("DIAGNOSTICS", "ДИАГНОСТИКА"))
+                self.assertEqual(doc_text.nofill_blocks(diagnostics), said)
+
     def test_example_surnames_get_the_problems_the_documents_name(self):
         # The letter case and problem 0, which change what a student solves.
         for name in FOUR_DOCUMENTS:
@@ -144,6 +175,105 @@ class Readmes(unittest.TestCase):
                     self.assertTrue(os.path.exists(os.path.join(folder, target)))
 
 
+class Claims(unittest.TestCase):
+    def test_a_code_page_866_file_counts_as_the_manuals_say(self):
+        # Петров in code page 866: under a UTF-8 locale ров (E0 AE A2) reads
+        # as one character, which counts as ?; under LC_ALL=C the bytes count
+        # as they are, as the same surname typed under a UTF-8 locale.
+        for name in doc_text.MANUALS:
+            with self.subTest(name):
+                text = manual_text(name, ("DESCRIPTION", "ОПИСАНИЕ"))
+                self.assertIn("Петров", text)
+                self.assertIn("E0 AE A2", text)
+                self.assertIn("LC_ALL=C", text)
+        file = "Петров".encode("cp866")
+        self.assertEqual(file[3:], bytes.fromhex("E0 AE A2"))
+        self.assertEqual(problems(file, UTF8_LOCALE), problems(file[:3] + b"?", C_LOCALE))
+        self.assertNotEqual(problems(file, UTF8_LOCALE), problems(file, C_LOCALE))
+        self.assertEqual(problems(file, {"LC_ALL": "C"}),
+                         problems("Петров".encode(), UTF8_LOCALE))
+
+    def test_a_pipe_at_a_terminal_still_waits_for_a_key(self):
+        command = "echo Tulsov | assign | tail -1"
+        for name in doc_text.MANUALS:
+            with self.subTest(name):
+                self.assertIn(command, manual_text(name, ("DESCRIPTION", "ОПИСАНИЕ")))
+        with tempfile.TemporaryDirectory() as folder:
+            self.assertIsNone(run_at_terminal(command + "\n", folder, timeout=1))
+
+    def test_garbled_text_and_the_locales_that_mend_it(self):
+        # With no locale at all, as env -i leaves it, the texts are the code
+        # page 866 bytes, no UTF-8; each locale a README names makes them so.
+        bare = program.run_without_terminal(input=b"abc\n", locale={}).stdout
+        self.assertTrue(bare.startswith(HEAD))
+        self.assertRaises(UnicodeDecodeError, bare.decode)
+        for name in doc_text.READMES:
+            with self.subTest(name):
+                text = doc_text.read(name)
+                self.assertIn("`env -i`", text)
+                locales = re.findall(r"`LANG=([^`]+)`", text)
+                self.assertEqual(locales, ["C.UTF-8", "ru_RU.UTF-8"])
+                for locale in locales:
+                    out = program.run_without_terminal(input=b"abc\n", locale={"LANG": locale})
+                    self.assertTrue(out.stdout.startswith(in_utf8(HEAD)), locale)
+
+    def test_the_uninstall_command_removes_what_the_install_listed(self):
+        # Run where a README runs it, with sudo standing in as a plain run;
+        # the manifest, as CMake writes it, has a path a line and no line
+        # feed at its end.
+        for name in doc_text.READMES:
+            command = re.search(r"`([^`\n]*install_manifest\.txt[^`\n]*)`",
+                                doc_text.read(name))[1]
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                installed = [os.path.join(folder, "usr", "bin", "assign"),
+                             os.path.join(folder, "usr", "a folder", "with spaces.gz")]
+                kept = os.path.join(folder, "usr", "bin", "other")
+                for path in (*installed, kept):
+                    os.makedirs(os.path.dirname(path), exist_ok=True)
+                    open(path, "w").close()
+                os.mkdir(os.path.join(folder, "build"))
+                with open(os.path.join(folder, "build", "install_manifest.txt"), "w") as f:
+                    f.write("\n".join(installed))
+                tools = os.path.join(folder, "tools")
+                os.mkdir(tools)
+                with open(os.path.join(tools, "sudo"), "w") as f:
+                    f.write('#!/bin/sh\nexec "$@"\n')
+                os.chmod(os.path.join(tools, "sudo"), 0o755)
+                env = {**os.environ, "PATH": tools + os.pathsep + os.environ["PATH"]}
+                subprocess.run(["sh", "-c", command], cwd=folder, env=env, check=True, timeout=10)
+                self.assertEqual([path for path in installed if os.path.exists(path)], [])
+                self.assertTrue(os.path.exists(kept))
+
+    def test_bugs_go_to_the_home_pages_tracker(self):
+        homepage = re.search(r'set\(ASSIGN_HOMEPAGE "([^"]+)"',
+                             doc_text.read("cmake/packages.cmake"))[1]
+        for name in doc_text.READMES:
+            with self.subTest(name):
+                self.assertIn(f"{homepage}/issues", doc_text.read(name))
+
+    def test_the_fuzz_commands_work_from_a_fresh_clone(self):
+        # Each folder a fuzzer is given is in the tree or made by the
+        # commands themselves, inside the build folder they make, which git
+        # ignores.
+        section = doc_text.markdown_section(doc_text.read("HACKING.md"), ("Fuzzing",))
+        commands = [line.split() for line in doc_text.fenced_blocks(section)[0][1].split("\n")]
+        build = next(words[words.index("-B") + 1] for words in commands if "-B" in words)
+        made = [folder for words in commands if words[:2] == ["mkdir", "-p"]
+                for folder in words[2:]]
+        runs = [words for words in commands if words and words[0].startswith(f"./{build}/")]
+        self.assertEqual(len(runs), 2)
+        ignored = [line.strip("/") for line in doc_text.read(".gitignore").split("\n")
+                   if line.startswith("/") and line.endswith("/")]
+        self.assertTrue(any(fnmatch.fnmatch(build, pattern) for pattern in ignored))
+        for words in runs:
+            for folder in (word for word in words[1:] if not word.startswith("-")):
+                with self.subTest(words[0], folder=folder):
+                    if folder in made:
+                        self.assertTrue(folder.startswith(f"{build}/"))
+                    else:
+                        self.assertTrue(os.path.isdir(os.path.join(doc_text.SOURCE, folder)))
+
+
 def run_at_terminal(script, folder, timeout=10):
     """Runs a shell script in a new session whose controlling terminal is a
     new pseudo-terminal, as a teacher's shell runs at a terminal, with the
@@ -151,10 +281,10 @@ def run_at_terminal(script, folder, timeout=10):
     what it printed, or None if it had not ended within the bound (it waited
     for a key)."""
     os.mkdir(os.path.join(folder, "build"))
-    os.symlink(BINARY, os.path.join(folder, "build", "assign"))
+    os.symlink(binary(), os.path.join(folder, "build", "assign"))
     master, slave = os.openpty()
     env = program.environment(UTF8_LOCALE)
-    env["PATH"] = os.path.dirname(BINARY) + os.pathsep + env.get("PATH", "")
+    env["PATH"] = os.path.dirname(binary()) + os.pathsep + env.get("PATH", "")
     process = subprocess.Popen(["sh", "-c", script], cwd=folder, stdin=slave, stdout=slave,
                                stderr=slave, start_new_session=True, env=env,
                                preexec_fn=program.take_terminal())
@@ -226,6 +356,36 @@ class TeacherRecipes(unittest.TestCase):
         self.assertEqual(doc_text.indented_block(note, commands[0]), commands)
         rows = russian.output.split("\n")[:-1]
         self.assertEqual(doc_text.indented_block(note, rows[0]), rows)
+
+
+class PageFigures(unittest.TestCase):
+    """web/README.md's figures are bench/page.py's lines, in its form: each
+    figure it prints, for each engine, with its goal."""
+
+    def test_the_pages_figures_are_what_its_benchmark_prints(self):
+        import importlib.util
+
+        spec = importlib.util.spec_from_file_location(
+            "page_bench", os.path.join(doc_text.SOURCE, "bench", "page.py"))
+        bench = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(bench)
+        text = doc_text.read("web/README.md")
+        block = re.search(r"One run[^\n]*:\n\n```\n(.*?)```", text, re.S)[1].splitlines()
+        self.assertEqual(block[0], bench.line("figure", "value", "goal"))
+        expected = [figure for figure in bench.FIGURES if "{}" not in figure] + [
+            figure.format(name) for name in bench.NAMES for figure in bench.FIGURES
+            if "{}" in figure]
+        figures = []
+        for shown in block[1:]:
+            figure, value = shown[:44].rstrip(), shown[45:53].strip()
+            figures.append(figure)
+            goal = next(goal for name, goal in bench.FIGURES.items()
+                        if name.format(figure.split(":")[0]) == figure)
+            with self.subTest(figure):
+                self.assertRegex(value, r"^\d+(\.\d)?$")
+                self.assertEqual(shown, bench.line(figure, value, shown[56:]))
+                self.assertIn(goal, shown)
+        self.assertEqual(figures, expected)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,7 @@ import signal
 import termios
 from dataclasses import dataclass, field
 
-from program import BINARY, C_LOCALE, environment
+from program import C_LOCALE, binary, environment
 
 
 @dataclass
@@ -36,7 +36,7 @@ def _exec_program(slave):
     for fd in (0, 1, 2):
         os.dup2(slave, fd)
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-    os.execve(BINARY, [BINARY], environment(C_LOCALE))
+    os.execve(binary(), [binary()], environment(C_LOCALE))
 
 
 def _report(events, line):

@@ -1,10 +1,10 @@
-"""The page checked by axe-core in Chromium or WebKitGTK in every state it
-has: empty, a report, a report with hints, the empty field's request, the
-teacher's table with marks, the failure advice, and each of them in the
-dark scheme. No violation of any impact, best practices and WCAG AAA rules
+"""The page checked by axe-core in each engine in every state it has:
+empty, a report, reports with hints, the empty field's request, the
+teacher's table with marks and rows left out, a file refused, the failure
+advice, and each of them in the dark scheme. No violation of any impact, best practices and WCAG AAA rules
 included.
 
-    /usr/bin/python3 tests/page_a11y.py build-web/assign.html build/assign --browser chromium
+    ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page_a11y.py   # see page_common.py
 
 Needs what tests/web_page.py needs, and axe-core installed by `npm ci` in
 tests/page (its version is pinned there)."""
@@ -65,6 +65,25 @@ def table():
     wait_for(lambda: shown("table"))
 
 
+def table_with_left_out_rows():
+    open_page()
+    driver().find_element(By.TAG_NAME, "summary").click()
+    set_value(driver().find_element(By.ID, "list"),
+              "Список группы\n№;Фамилия;Имя\n1;Щукин;Иван\n2;O\u2019Brien;Sean\n3;;\n"
+              "4;TULSOV;A\n")
+    wait_for(lambda: shown("table") and shown("left"))
+
+
+def refused_file():
+    open_page()
+    driver().find_element(By.TAG_NAME, "summary").click()
+    path = Path(page.folder, "scan.pdf")
+    path.write_bytes(b"%PDF-1.4\n%%EOF\n")
+    driver().find_element(By.ID, "file").send_keys(str(path))
+    wait_for(lambda: driver().execute_script(
+        "return document.getElementById('table-status').textContent"))
+
+
 def failure():
     open_page(variant("refused", lambda text: text.replace(" 'wasm-unsafe-eval' 'unsafe-eval'", "")))
     wait_for(lambda: shown("failure"))
@@ -74,8 +93,11 @@ STATES = [
     ("empty", open_page),
     ("a report", asked("Tulsov A.A.")),
     ("a report with hints", asked("иванов")),
+    ("a report with the typographic and capitals hints", asked("TULSOV\u00a0A.A.")),
     ("the empty field's request", asked("  ")),
     ("the teacher's table", table),
+    ("the table with rows left out and every kind of mark", table_with_left_out_rows),
+    ("a file refused", refused_file),
     ("the failure advice", failure),
 ]
 

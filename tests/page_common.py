@@ -1,25 +1,29 @@
 """What the page's suites share: the page, opened alone from an empty
 folder in the browser the suite was given, and the console program to hold
-it to. A suite runs as
+it to. CTest tells a suite the page (ASSIGN_PAGE), the program
+(ASSIGN_PROGRAM) and the browser (ASSIGN_BROWSER: chromium, webkit or
+firefox); by hand, from the source folder:
 
-    /usr/bin/python3 tests/SUITE.py build-web/assign.html build/assign --browser webkit
-
-The page comes first; program.py takes the native program's path next."""
+    ASSIGN_PAGE=build/web/assign.html ASSIGN_PROGRAM=build/assign \
+        ASSIGN_BROWSER=firefox /usr/bin/python3 tests/SUITE.py"""
 
 import os
 import re
 import shutil
-import sys
 import tempfile
 import unittest
 from contextlib import ExitStack
 from pathlib import Path
 
-PAGE = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build-web/assign.html"
+from browser import browser, browser_name, with_script_first  # noqa: E402, F401
 
-from browser import browser, browser_argument, with_script_first  # noqa: E402, F401
 
-BROWSER = browser_argument()
+def page_path():
+    """The built page: ASSIGN_PAGE, else the page build's own folder."""
+    return os.path.abspath(os.environ.get("ASSIGN_PAGE") or "build-web/assign.html")
+
+
+BROWSER = browser_name()
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
@@ -40,7 +44,7 @@ driver = None
 
 def setUpModule():
     global driver
-    shutil.copyfile(PAGE, alone)
+    shutil.copyfile(page_path(), alone)
     stack = ExitStack()
     unittest.addModuleCleanup(stack.close)
     unittest.addModuleCleanup(shutil.rmtree, folder, ignore_errors=True)
@@ -118,15 +122,19 @@ def paste_from_clipboard():
         "document.body.appendChild(area);")
     area = driver.find_element(By.ID, "pasted")
     area.click()
-    ActionChains(driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
+    if BROWSER == "firefox":
+        driver.type_keys("v", held=[Keys.CONTROL])
+    else:
+        ActionChains(driver).key_down(Keys.CONTROL).send_keys("v").key_up(Keys.CONTROL).perform()
     wait_for(lambda: area.get_property("value"))
     text = area.get_property("value")
     driver.execute_script("document.body.removeChild(arguments[0])", area)
     return text
 
 
-# The media a stylesheet may ask for. Chromium emulates them; for WebKit,
-# whose driver cannot, the rules for the medium are turned on by hand.
+# The media a stylesheet may ask for. Chromium emulates them; for WebKit and
+# Firefox, whose drivers cannot, the rules for the medium are turned on by
+# hand.
 def emulate(media="", scheme=""):
     if BROWSER == "chromium":
         features = [{"name": "prefers-color-scheme", "value": scheme}] if scheme else []
@@ -145,6 +153,9 @@ def emulate(media="", scheme=""):
         "});"
         "if (wanted.indexOf('(prefers-color-scheme: dark)') >= 0) {"
         "  document.documentElement.style.colorScheme = 'dark';"
+        # What a browser in the dark scheme paints behind the page: Firefox
+        # keeps its light canvas for a scheme set on the root alone.
+        "  document.documentElement.style.backgroundColor = 'Canvas';"
         "}",
         [m for m in (media, f"(prefers-color-scheme: {scheme})" if scheme else "") if m])
 
@@ -155,7 +166,8 @@ def end_emulation():
     else:
         driver.execute_script(
             "window.emulated.forEach(function (change) { change[0].media.mediaText = change[1]; });"
-            "document.documentElement.style.colorScheme = '';")
+            "document.documentElement.style.colorScheme = '';"
+            "document.documentElement.style.backgroundColor = '';")
 
 
 def page_text():

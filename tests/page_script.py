@@ -5,16 +5,18 @@ No name that the module's generated code declares is used by the page's
 script unless the page's script declares it itself; a later Emscripten may
 rename or drop any of them.
 
-    python3 tests/page_script.py build-web/assign.html"""
+    ASSIGN_PAGE=build-web/assign.html python3 tests/page_script.py"""
 
+import os
 import re
-import sys
 import unittest
 from pathlib import Path
 
-PAGE = Path(sys.argv.pop(1) if len(sys.argv) > 1 else "build-web/assign.html")
+def page_path():
+    """The built page: ASSIGN_PAGE, else the page build's own folder."""
+    return Path(os.environ.get("ASSIGN_PAGE") or "build-web/assign.html")
 
-MODULE_NAMES = {"_assign_report", "_assign_surname", "_assign_table", "_malloc", "_free",
+MODULE_NAMES = {"_assign_report", "_assign_surname", "_assign_row", "_malloc", "_free",
                 "stringToUTF8", "lengthBytesUTF8", "UTF8ToString"}
 SETTINGS = {"wasmBinary", "onAbort"}
 FACTORY = "assignModule"
@@ -27,10 +29,14 @@ def scripts(html):
 
 
 def code_only(js):
-    """The script without its comments and the contents of its strings."""
+    """The script without its comments, the contents of its strings and its
+    regular expressions."""
     js = re.sub(r"/\*.*?\*/", " ", js, flags=re.S)
     js = re.sub(r"//[^\n]*", " ", js)
-    return re.sub(r'"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', '""', js)
+    js = re.sub(r'"(?:[^"\\\n]|\\.)*"|\'(?:[^\'\\\n]|\\.)*\'', '""', js)
+    # A regular expression literal, where an operand begins, and its flags.
+    literal = r"/(?:[^/\\\[\n]|\\.|\[(?:[^\]\\\n]|\\.)*\])+/[a-z]*"
+    return re.sub(r"([(,=:\[!&|?{};]|\breturn)\s*" + literal, r"\1 / /", js)
 
 
 def declared(js):
@@ -44,7 +50,7 @@ def declared(js):
 class OwnScript(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        found = scripts(PAGE.read_text(encoding="utf-8"))
+        found = scripts(page_path().read_text(encoding="utf-8"))
         cls.kinds = [kind for kind, _ in found]
         cls.module, cls.own = code_only(found[1][1]), code_only(found[2][1])
 

@@ -1,58 +1,86 @@
-"""The teacher's table on the page, in Chromium or WebKitGTK: lists pasted
-or opened from files in each encoding a spreadsheet or Notepad saves, with
-either line end, blank lines, no last line end, and columns; every row the
-console program's problems for its word; the marks; the copied text and the
-saved CSV file byte for byte; the print style; a list of 1,000 lines.
+"""The teacher's table on the page, in each engine: a list pasted or opened
+from files in each encoding a spreadsheet or Notepad saves, with either
+line end, blank lines and no last line end; every row the console
+program's problems for the word the student types; the marks; the copied
+text and the saved CSV file byte for byte, formulas guarded and quotes
+doubled; the print style; lists of 1,000 and 100,000 lines.
 
-    /usr/bin/python3 tests/page_table.py build-web/assign.html build/assign --browser webkit
+    ASSIGN_BROWSER=webkit /usr/bin/python3 tests/page_table.py   # see page_common.py
 
 Needs what tests/web_page.py needs."""
 
 import shutil
+import subprocess
 import time
 import unittest
 from pathlib import Path
 
 import page_common as page
+from browser import printed_pdf
 from page_common import (By, emulate, end_emulation, open_page, program_ranges, set_value,
                          setUpModule, shown, text_of, wait_for)
 
 assert setUpModule  # run by unittest
 
-LATIN, CAPITAL, TWICE = "нелатинские буквы", "первая буква не заглавная", "повторяется"
-HEAD = ["Фамилия", "Раздел 1", "Раздел 2", "Раздел 4", "Отметки"]
+LOWER, CAPITALS, PASSPORT = "первая буква строчная", "все буквы заглавные", "кириллица"
+HEAD = ["Строка", "Фамилия в списке", "Задачи по слову", "Раздел 1", "Раздел 2", "Раздел 4",
+        "Замечания"]
 
-# Each line of the list, the word its row shows (None: no row) and the
-# row's marks.
+
+def same_as(line):
+    return f"те же задачи, что в строке {line}"
+
+
+# Each line of a one-column list, and its row: the name shown, the word
+# the student types (the program's problems are for it), the word shown,
+# and the marks (None: no row).
 LIST = [
-    ("Tulsov A.A.", "Tulsov", [TWICE]),
-    ("", None, []),
-    ("Petrov\t3\tгруппа 2", "Petrov", []),
-    ("Sidorova;Anna;2", "Sidorova", []),
-    ("Kuznetsov, I. I.", "Kuznetsov", []),
-    ("   ", None, []),
-    (";Orlov", None, []),
-    ("Иванов И.И.", "Иванов", [LATIN]),
-    ("smirnov", "smirnov", [CAPITAL]),
-    ("=Petrov", "=Petrov", [CAPITAL]),
-    ("  Tulsov", "Tulsov", [TWICE]),
-    ("B" * 60 + ";longer than the program reads", "B" * 51, []),
-    ("Ёлкина", "Ёлкина", [LATIN]),  # the last line, without a line end in the files
+    ("Tulsov A.A.", ("Tulsov A.A.", "Tulsov", "Tulsov", [same_as(11)])),
+    ("", None),
+    ("Petrov", ("Petrov", "Petrov", "Petrov", [])),
+    ("Sidorova Anna", ("Sidorova Anna", "Sidorova", "Sidorova", [])),
+    ("Иванов И.И.", ("Иванов И.И.", "Ivanov", "Иванов → Ivanov", [PASSPORT])),
+    ("   ", None),
+    ("smirnov", ("smirnov", "smirnov", "smirnov", [LOWER])),
+    ("=Petrov", ("=Petrov", "=Petrov", "=Petrov", [])),
+    ("+Petrov", ("+Petrov", "+Petrov", "+Petrov", [])),
+    ("-Petrov", ("-Petrov", "-Petrov", "-Petrov", [])),
+    ("  Tulsov", ("Tulsov", "Tulsov", "Tulsov", [same_as(1)])),
+    ("@Petrov", ("@Petrov", "@Petrov", "@Petrov", [])),
+    ("O\"Bri\"en", ("O\"Bri\"en", "O\"Bri\"en", "O\"Bri\"en", [])),
+    ("B" * 60 + " longer than the program reads", ("B" * 60 + " longer than the program reads",
+                                                   "B" * 60, "B" * 51, [CAPITALS])),
+    ("Ёлкина", ("Ёлкина", "Elkina", "Ёлкина → Elkina", [PASSPORT])),  # no line end in the files
 ]
 
 
 def expected_rows(lines):
     """The rows as the console program gives them: its problems for the
-    first column of each line with a word."""
+    word each student types."""
     rows = []
-    for line, word, marks in lines:
-        if word is not None:
-            column = line.replace(";", "\t").replace(",", "\t").split("\t")[0]
-            rows.append([word] + program_ranges(column) + [", ".join(marks)])
+    for number, (_, expected) in enumerate(lines, 1):
+        if expected is not None:
+            name, typed, word, marks = expected
+            rows.append([str(number), name, word] + program_ranges(typed) + [marks])
     return rows
 
 
+def without_marks(rows):
+    return [row[:6] for row in rows]
+
+
 ROWS = expected_rows(LIST)
+
+
+def check_marks(case, found, rows):
+    """Each row's marks hold the expected ones, and only a row with none
+    has none."""
+    for cells, row in zip(found, rows):
+        for mark in row[6]:
+            case.assertIn(mark, cells[6])
+        if not row[6]:
+            case.assertEqual(cells[6], "", cells)
+
 
 # The same list as the files a teacher may have: each encoding, each line end.
 ENCODINGS = [
@@ -64,7 +92,7 @@ ENCODINGS = [
      lambda text: b"\xfe\xff" + text.encode("utf-16-be")),
     ("Windows-1251", lambda text: text.encode("cp1251")),
 ]
-LINE_ENDS = [("LF", "\n"), ("CR LF", "\r\n")]
+LINE_ENDS = [("LF", "\n"), ("CR LF", "\r\n"), ("CR", "\r")]
 
 
 def driver():
@@ -103,29 +131,31 @@ class Lists(unittest.TestCase):
             for ending_name, ending in LINE_ENDS:
                 with self.subTest(encoding=encoding, line_end=ending_name):
                     path = Path(page.folder, "group.txt")
-                    path.write_bytes(encode(ending.join(line for line, _, _ in LIST)))
+                    path.write_bytes(encode(ending.join(line for line, _ in LIST)))
                     open_teacher()
                     driver().find_element(By.ID, "file").send_keys(str(path))
                     table_in()
-                    self.assertEqual(table_rows(), ROWS)
+                    self.assertEqual(without_marks(table_rows()), without_marks(ROWS))
+                    check_marks(self, table_rows(), ROWS)
                     self.assertEqual(text_of("table-status"), f"Строк в таблице: {len(ROWS)}.")
                     self.assertTrue(shown("marks-note"))
 
     def test_a_pasted_list_and_its_marks(self):
-        pasted("\n".join(line for line, _, _ in LIST))
-        self.assertEqual(table_rows(), ROWS)
+        pasted("\n".join(line for line, _ in LIST))
+        self.assertEqual(without_marks(table_rows()), without_marks(ROWS))
+        check_marks(self, table_rows(), ROWS)
         marked = driver().execute_script(
             "return Array.prototype.map.call(document.querySelectorAll('#rows tr'),"
             "  function (tr) { return tr.className === 'marked'; })")
-        self.assertEqual(marked, [bool(row[4]) for row in ROWS])
+        self.assertEqual(marked, [bool(row[6]) for row in ROWS])
 
     def test_the_table_follows_the_list(self):
         area = open_teacher()
         set_value(area, "Tulsov\n")
         wait_for(lambda: shown("table"))
         set_value(area, "Tulsov\nabc\n")
-        self.assertEqual([row[0] for row in table_rows()], ["Tulsov", "abc"])
-        for name, text, status in [("no word before a column", ";Orlov\n,Petrov\n",
+        self.assertEqual([row[2] for row in table_rows()], ["Tulsov", "abc"])
+        for name, text, status in [("numbers only", "1\n2.\n17;3\n",
                                     "В списке нет ни одной фамилии."),
                                    ("blank lines only", "\n  \r\n\t\n", ""),
                                    ("nothing", "", "")]:
@@ -141,30 +171,78 @@ class Lists(unittest.TestCase):
         pasted("\r\n".join(lines) + "\r\n")
         rows = table_rows()
         self.assertEqual(len(rows), 1000)
-        self.assertEqual(rows, expected_rows([(line, line.split()[0], []) for line in lines]))
+        self.assertEqual(without_marks(rows), without_marks(expected_rows(
+            [(line, (line, line.split()[0], line.split()[0], [])) for line in lines])))
+
+    def test_100000_lines(self):
+        # The module is called once a row, so that its memory holds one row
+        # however long the list.
+        # The teacher's part stays closed: laying out 700,000 cells is the
+        # browser's work, and no class list's.
+        lines = [f"Tulsov{i}" for i in range(100_000)]
+        open_page()
+        set_value(driver().find_element(By.ID, "list"), "\n".join(lines))
+        wait_for(lambda: text_of("table-status").startswith("Строк в таблице"), 120)
+        self.assertEqual(text_of("table-status"), "Строк в таблице: 100000.")
+        self.assertFalse(shown("failure"))
+        last = driver().execute_script(
+            "var rows = document.querySelectorAll('#rows tr');"
+            "return Array.prototype.map.call(rows[rows.length - 1].cells,"
+            "  function (td) { return td.textContent; }).slice(0, 6);")
+        self.assertEqual(last, ["100000", "Tulsov99999", "Tulsov99999"] +
+                         program_ranges("Tulsov99999"))
+
+
+def as_text(cell):
+    """A cell that a spreadsheet would take for a formula starts with an
+    apostrophe."""
+    return "'" + cell if cell[:1] in ("=", "+", "-", "@") else cell
+
+
+def quoted(cell, special):
+    cell = as_text(cell)
+    if cell.startswith('"') or any(c in cell for c in special):
+        return '"' + cell.replace('"', '""') + '"'
+    return cell
 
 
 def tsv(rows):
-    return "".join("\t".join(row) + "\n" for row in [HEAD] + rows)
+    return "".join("\t".join(quoted(cell, "\t\r\n") for cell in row) + "\n"
+                   for row in [HEAD] + rows)
 
 
 def csv_bytes(rows):
-    return "\ufeff".encode() + "".join(";".join(row) + "\r\n" for row in [HEAD] + rows).encode()
+    return "\ufeff".encode() + "".join(";".join(quoted(cell, ';,"\r\n') for cell in row) + "\r\n"
+                                       for row in [HEAD] + rows).encode()
 
 
-# In either file a cell that a spreadsheet would take for a formula starts
-# with an apostrophe.
-AS_TEXT = [[("'" + cell if cell.startswith("=") else cell) for cell in row] for row in ROWS]
+# A list whose cells a spreadsheet must be kept from misreading: formulas,
+# quotes, a tab and a line break inside a quoted cell.
+TRICKY = ("Фамилия\tИмя\n=Petrov\t+1\n-Petrov\t@x\nO\"Bri\"en\tSean\n\"\"\"Kim\"\" Li\"\tA\n"
+          "\"Tab\tin\"\tB\n\"Two\nlines\"\tC\n")
 
 
 class Out(unittest.TestCase):
     def setUp(self):
-        pasted("\n".join(line for line, _, _ in LIST))
+        pasted("\n".join(line for line, _ in LIST))
 
     def test_copied_as_tab_separated_text(self):
-        driver().find_element(By.ID, "copy").click()
-        wait_for(lambda: "скопирована" in text_of("table-status"))
-        self.assertEqual(page.paste_from_clipboard(), tsv(AS_TEXT))
+        for name, text in [("the list", "\n".join(line for line, _ in LIST)),
+                           ("formulas, quotes, tabs and line breaks", TRICKY)]:
+            with self.subTest(name):
+                pasted(text)
+                driver().find_element(By.ID, "copy").click()
+                wait_for(lambda: "скопирована" in text_of("table-status"))
+                self.assertEqual(text_of("table-status"),
+                                 "Таблица скопирована: её можно вставить в Excel или LibreOffice "
+                                 "Calc.")
+                self.assertEqual(page.paste_from_clipboard(), tsv(table_rows()))
+        # The cells that need it are guarded and quoted.
+        copied = tsv(table_rows())
+        for cell in ["\t'=Petrov +1\t'=Petrov\t", "\t'-Petrov @x\t'-Petrov\t",
+                     '\t"""Kim"" Li A"\t"""Kim"""\t', '\t"Tab\tin B"\tTab\t',
+                     '\t"Two\nlines C"\tTwo\t', '\tO"Bri"en Sean\tO"Bri"en\t']:
+            self.assertIn(cell, copied)
 
     def test_saved_as_csv_for_a_russian_spreadsheet(self):
         downloads = Path(driver().downloads_folder)
@@ -179,8 +257,14 @@ class Out(unittest.TestCase):
         self.assertEqual([path.name for path in saved], ["задачи группы.csv"])
         # UTF-8 with a byte order mark, semicolons, CR LF; the ranges with an
         # en dash, which no spreadsheet reads as a date ("1-12" would be).
-        self.assertEqual(saved[0].read_bytes(), csv_bytes(AS_TEXT))
+        self.assertEqual(saved[0].read_bytes(), csv_bytes(table_rows()))
         self.assertIn("\u2013".encode(), saved[0].read_bytes())
+        # Every quote doubled, the formulas guarded, the marks with commas
+        # quoted.
+        text = saved[0].read_bytes().decode("utf-8-sig")
+        for cell in ['"O""Bri""en"', "'=Petrov", "'-Petrov", "'+Petrov", "'@Petrov"]:
+            self.assertIn(cell, text)
+        self.assertRegex(text, r';"кириллица[^"]*,[^"]*"')
 
     def test_printed_whole_while_its_rows_are_still_coming(self):
         area = open_teacher()
@@ -214,6 +298,83 @@ class Out(unittest.TestCase):
                                                "rgb(0, 0, 0)"])
                 finally:
                     end_emulation()
+
+
+def visible_on_paper():
+    """The elements that print, by their tags and ids, with the media
+    emulated as print."""
+    emulate(media="print")
+    try:
+        return driver().execute_script(
+            "return Array.prototype.filter.call(document.querySelectorAll('body *'),"
+            "  function (e) { return e.getClientRects().length > 0"
+            "    && getComputedStyle(e).visibility === 'visible'; })"
+            "  .map(function (e) { return e.tagName.toLowerCase() + (e.id ? '#' + e.id : ''); });")
+    finally:
+        end_emulation()
+
+
+def pdf_text(pdf):
+    """The text of a PDF, by pdftotext; None where it is not installed."""
+    if not shutil.which("pdftotext"):
+        return None
+    done = subprocess.run(["pdftotext", "-layout", "-", "-"], input=pdf, capture_output=True,
+                          timeout=60, check=True)
+    return done.stdout.decode("utf-8")
+
+
+def ask_tulsov():
+    field = open_page()
+    page.type_word(field, "Tulsov A.A.")
+    field.send_keys(page.Keys.ENTER)
+    wait_for(lambda: shown("for"))
+
+
+class Printing(unittest.TestCase):
+    """Printing prints what the user is looking at: the student's word and
+    problems, or the teacher's table when that part is open with a table."""
+
+    def test_the_students_view_prints_its_word_and_problems_alone(self):
+        for name, teacher in [("the teacher's part closed", False),
+                              ("the teacher's part open, with no table", True)]:
+            with self.subTest(name):
+                ask_tulsov()
+                if teacher:
+                    driver().find_element(By.TAG_NAME, "summary").click()
+                seen = visible_on_paper()
+                self.assertEqual([e for e in seen if e not in ("main", "span")],
+                                 ["h1", "div#result", "p#for", "span#word", "pre#report"])
+
+    def test_the_table_prints_alone_once_the_teacher_has_one(self):
+        ask_tulsov()
+        driver().find_element(By.TAG_NAME, "summary").click()
+        set_value(driver().find_element(By.ID, "list"), "Tulsov\nOrlova\n")
+        table_in()
+        seen = [e for e in visible_on_paper() if e != "main"]
+        self.assertEqual(seen[:2], ["details#teacher", "div#table-box"])
+        self.assertNotIn("pre#report", seen)
+        self.assertNotIn("button", [e.split("#")[0] for e in seen])
+
+    def test_printed_to_pdf(self):
+        if page.BROWSER == "webkit":
+            self.skipTest("WebKitWebDriver cannot print to PDF")
+        ask_tulsov()
+        text = pdf_text(printed_pdf(driver()))
+        if text is None:
+            self.skipTest("pdftotext (poppler-utils) is not installed")
+        report = page.program_report("Tulsov").decode("utf-8")
+        for line in report.strip().split("\n"):
+            self.assertIn(" ".join(line.split()), " ".join(text.split()))
+        for absent in ("Показать задачи", "Для преподавателя", "Введи"):
+            self.assertNotIn(absent, text)
+        driver().find_element(By.TAG_NAME, "summary").click()
+        set_value(driver().find_element(By.ID, "list"), "Tulsov\nOrlova\n")
+        table_in()
+        text = pdf_text(printed_pdf(driver()))
+        self.assertIn("Orlova", text)
+        self.assertIn(program_ranges("Orlova")[0], text)
+        for absent in ("Вам необходимо решить", "Скопировать таблицу", "Введи"):
+            self.assertNotIn(absent, text)
 
 
 if __name__ == "__main__":

@@ -8,12 +8,16 @@ import resource
 import select
 import signal
 import subprocess
-import sys
 import termios
 import time
 from dataclasses import dataclass, field
 
-BINARY = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else "build/assign"
+
+def binary():
+    """The program under test: ASSIGN_PROGRAM, as CTest sets it, or else the
+    default build's, run from the source folder."""
+    return os.path.abspath(os.environ.get("ASSIGN_PROGRAM", "build/assign"))
+
 
 PROMPT = " Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы! \n"
 EXAMPLE = " (Например: Tulsov A.A.) \n\n"
@@ -71,7 +75,7 @@ def run_without_terminal(timeout=10, locale=C_LOCALE, **streams):
     """Runs the program in a new session, so that it has no terminal to wait
     on; standard output and error are captured unless `streams` says else."""
     streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, **streams}
-    return subprocess.run([BINARY], start_new_session=True, timeout=timeout, check=False,
+    return subprocess.run([binary()], start_new_session=True, timeout=timeout, check=False,
                           env=environment(locale), **streams)
 
 
@@ -118,7 +122,7 @@ def start_in_terminal(stdin=None, ignored_signals=(), locale=C_LOCALE, wrapper=(
     terminal and standard output; standard input is the terminal too unless
     a file object is given. `wrapper` is a command to run it under."""
     master, slave = os.openpty()
-    process = subprocess.Popen([*wrapper, BINARY], stdin=stdin if stdin is not None else slave,
+    process = subprocess.Popen([*wrapper, binary()], stdin=stdin if stdin is not None else slave,
                                stdout=slave, stderr=slave, start_new_session=True,
                                env=environment(locale),
                                preexec_fn=take_terminal(ignored_signals))

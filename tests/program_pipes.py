@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import unittest
 
-from program import (ABC_REPORT, BINARY, C_LOCALE, HEAD, IVANOV_REPORT, TAIL, UTF8_LOCALE,
+from program import (ABC_REPORT, C_LOCALE, HEAD, IVANOV_REPORT, TAIL, UTF8_LOCALE, binary,
                      expected_report, in_utf8, report, run_piped, run_without_terminal)
 
 
@@ -168,9 +168,9 @@ class SameProblemsOnEveryConsole(unittest.TestCase):
 
 
 class BrokenStreams(unittest.TestCase):
-    """A write that fails is told on standard error, once, with the system's
-    reason; a read that fails is not. Either way the run goes on to the key
-    read."""
+    """A write or a read that fails is told on standard error, once, with the
+    system's reason; the end of input is no failure. Either way the run goes
+    on to the key read."""
 
     def run_with(self, locale=C_LOCALE, **streams):
         done = run_without_terminal(locale=locale, **streams)
@@ -199,15 +199,25 @@ class BrokenStreams(unittest.TestCase):
                     self.assertEqual(errors, f"assign: write error: {reason}\n".encode())
 
     def test_input_that_cannot_be_read(self):
-        directory = os.open(os.path.dirname(BINARY), os.O_RDONLY | os.O_DIRECTORY)
-        try:
-            out = run_without_terminal(stdin=directory)
-        finally:
-            os.close(directory)
-        self.assertEqual(out.stdout, HEAD + report("0,1,...,9", "0,1,...,9", "0,1,...,4") + TAIL)
-        self.assertEqual(out.returncode, 255)
-        closed = self.run_with(stdout=subprocess.DEVNULL, preexec_fn=lambda: os.close(0))
-        self.assertEqual(closed, (255, b""))
+        # Each locale reads standard input through a buffer of its own.
+        empty_report = report("0,1,...,9", "0,1,...,9", "0,1,...,4")
+        for locale in (C_LOCALE, UTF8_LOCALE, {"LC_ALL": "ru_RU.KOI8-R"}):
+            with self.subTest(locale=locale):
+                directory = os.open(os.path.dirname(binary()), os.O_RDONLY | os.O_DIRECTORY)
+                try:
+                    out = run_without_terminal(locale=locale, stdin=directory)
+                finally:
+                    os.close(directory)
+                self.assertEqual(out.stderr, b"assign: read error: Is a directory\n")
+                self.assertEqual(out.returncode, 255)
+                if locale is C_LOCALE:
+                    self.assertEqual(out.stdout, HEAD + empty_report + TAIL)
+                closed = self.run_with(locale, stdout=subprocess.DEVNULL,
+                                       preexec_fn=lambda: os.close(0))
+                self.assertEqual(closed, (255, b"assign: read error: Bad file descriptor\n"))
+                # The end of input, at once or after a word, is no failure.
+                for given in (b"", b"abc"):
+                    self.assertEqual(self.run_with(locale, input=given), (255, b""))
 
 
 if __name__ == "__main__":

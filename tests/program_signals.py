@@ -10,7 +10,7 @@ import termios
 import time
 import unittest
 
-from program import (BINARY, C_LOCALE, HEAD, TAIL, Session, close, drain_screen, environment,
+from program import (C_LOCALE, HEAD, TAIL, Session, binary, close, drain_screen, environment,
                      finish, is_raw, on_screen, read_screen, start_in_terminal, take_terminal,
                      type_keys, wait_for_raw_mode, wait_until)
 import job_shell
@@ -189,7 +189,7 @@ def program_process(shell):
     for child in children:
         with open(f"/proc/{child}/cmdline", "rb") as f:
             words = f.read().split(b"\0")
-        if os.path.basename(BINARY).encode() in (os.path.basename(word) for word in words):
+        if os.path.basename(binary()).encode() in (os.path.basename(word) for word in words):
             return int(child)
     raise AssertionError(f"the program is not among the shell's children {children}")
 
@@ -274,7 +274,7 @@ class RealShell(unittest.TestCase):
         with tempfile.NamedTemporaryFile(suffix=".txt") as word:
             word.write(b"abc\n")
             word.flush()
-            self.run_command(shell, f"cat {word.name} | {BINARY}".encode())
+            self.run_command(shell, f"cat {word.name} | {binary()}".encode())
             read_screen(shell, on_screen(TAIL))
             self.assert_a_key_ends_the_wait(shell, before)
 
@@ -283,7 +283,7 @@ class RealShell(unittest.TestCase):
         # stops the program until fg, the terminal left as the shell has it.
         shell = self.start_bash()
         before = termios.tcgetattr(shell.slave)
-        self.run_command(shell, b"echo abc | " + BINARY.encode() + b" &")
+        self.run_command(shell, b"echo abc | " + binary().encode() + b" &")
         wait_for_screen_count(shell, b"Stopped", 1)
         self.assertIn(on_screen(TAIL), shell.screen)
         self.assertEqual(termios.tcgetattr(shell.slave), before)
@@ -296,7 +296,7 @@ class RealShell(unittest.TestCase):
         for name in ("TERM", "HUP"):
             with self.subTest(name):
                 shell = self.start_bash()
-                self.run_command(shell, b"echo abc | " + BINARY.encode() + b" &")
+                self.run_command(shell, b"echo abc | " + binary().encode() + b" &")
                 wait_for_screen_count(shell, b"Stopped", 1)
                 self.run_command(shell, b"stty -echo")
                 wait_until(lambda: not termios.tcgetattr(shell.slave)[3] & termios.ECHO,
@@ -331,7 +331,7 @@ class RealShell(unittest.TestCase):
     def test_stop_bg_fg_from_a_real_shell(self):
         shell = self.start_bash()
         before = termios.tcgetattr(shell.slave)
-        type_keys(shell, BINARY.encode() + b"\r")
+        type_keys(shell, binary().encode() + b"\r")
         read_screen(shell, on_screen(HEAD))
         type_keys(shell, b"abc\r")
         wait_for_raw_mode(shell)

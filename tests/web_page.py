@@ -1,16 +1,17 @@
-"""The student's view of the page in a real browser, headless Chromium or
-WebKitGTK: for each word its report is the console program's output for
-that word under a UTF-8 locale, byte for byte, named for the word counted,
-with hints where the word falls into a trap; no stale report and no
+"""The student's view of the page in a real browser of each engine
+(Chromium, WebKitGTK, Firefox): for each word its report is the console
+program's output under a UTF-8 locale, byte for byte, for what a keyboard
+types (typographic characters replaced), named for the word counted, with
+hints where the word falls into a trap; no stale report and no
 assignment for an empty field; a paste of any length; the prompt and the
 example the program's from the start; advice where WebAssembly cannot run;
 by keyboard alone and on a phone's screen; it stands alone and makes no
 request, from disk or from a web server.
 
-    /usr/bin/python3 tests/web_page.py build-web/assign.html build/assign --browser chromium
+    ASSIGN_BROWSER=chromium /usr/bin/python3 tests/web_page.py   # see page_common.py
 
 Needs Debian's python3-selenium and chromium with chromium-driver, or
-webkit2gtk-driver with xvfb."""
+webkit2gtk-driver with xvfb, or firefox-esr with python3-websockets."""
 
 import threading
 import unittest
@@ -27,36 +28,63 @@ from browser import requests_made
 assert setUpModule  # run by unittest
 
 
+HINTS = ("latin", "passport", "capital", "capitals", "typographic")
+
+
 def hints_shown():
-    return [name for name in ("latin", "capital") if shown("hint-" + name)]
+    return [name for name in HINTS if shown("hint-" + name)]
 
 
 class Reports(unittest.TestCase):
-    # The word typed, the word the program counts (its first, cut to 51
-    # characters, each character code page 866 lacks a question mark), and
-    # the hints the page gives.
+    # The word typed, the text the program is given for it (what a keyboard
+    # types: typographic characters replaced), the word the program counts
+    # (its first, cut to 51 characters, each character code page 866 lacks
+    # a question mark), the hints the page gives, and the passport spelling
+    # offered for a Cyrillic word.
     WORDS = [
-        ("ASCII", "Abc", "Abc", []),
-        ("a surname with initials", "Tulsov A.A.", "Tulsov", []),
-        ("lower case", "tulsov a.a.", "tulsov", ["capital"]),
-        ("Cyrillic", "Иванов", "Иванов", ["latin"]),
-        ("Cyrillic in lower case", "иванов", "иванов", ["latin", "capital"]),
-        ("Ё and a no-break space", "Ёлкин\u00a0И.И.", "Ёлкин\u00a0И.И.", ["latin"]),
-        ("characters code page 866 lacks", "Müller€", "M?ller?", ["latin"]),
-        ("a character beyond the Basic Multilingual Plane", "Ли😀", "Ли?", ["latin"]),
-        ("longer than 51 characters", "A" * 51 + "bcd", "A" * 51, []),
-        ("longer than 51 Cyrillic letters", "Ж" * 51 + "абв", "Ж" * 51, ["latin"]),
-        ("spaces before the word", "   Abc", "Abc", []),
-        ("a digit first", "1abc", "1abc", ["capital"]),
+        ("ASCII", "Abc", "Abc", "Abc", [], ""),
+        ("a surname with initials", "Tulsov A.A.", "Tulsov A.A.", "Tulsov", [], ""),
+        ("lower case", "tulsov a.a.", "tulsov a.a.", "tulsov", ["capital"], ""),
+        ("all capitals", "TULSOV A.A.", "TULSOV A.A.", "TULSOV", ["capitals"], ""),
+        ("Cyrillic", "Иванов", "Иванов", "Иванов", ["passport"], "Ivanov"),
+        ("Cyrillic in lower case", "иванов", "иванов", "иванов", ["passport", "capital"],
+         "ivanov"),
+        ("Ё and a no-break space", "Ёлкин\u00a0И.И.", "Ёлкин И.И.", "Ёлкин",
+         ["passport", "typographic"], "Elkin"),
+        ("a typographic apostrophe", "O\u2019Neil", "O'Neil", "O'Neil", ["typographic"], ""),
+        ("a soft hyphen and a non-breaking hyphen", "Kuz\u00adnetsova\u2011Orlova",
+         "Kuznetsova-Orlova", "Kuznetsova-Orlova", ["typographic"], ""),
+        ("characters code page 866 lacks", "Müller€", "Müller€", "M?ller?", ["latin"], ""),
+        ("a character beyond the Basic Multilingual Plane", "Ли😀", "Ли😀", "Ли?", ["passport"],
+         "Li😀"),
+        ("longer than 51 characters", "A" * 51 + "bcd", "A" * 51 + "bcd", "A" * 51, [], ""),
+        ("longer than 51 Cyrillic letters", "Ж" * 51 + "абв", "Ж" * 51 + "абв", "Ж" * 51,
+         ["passport"], "ZH" * 50 + "Zhabv"),
+        ("spaces before the word", "   Abc", "   Abc", "Abc", [], ""),
+        ("a digit first", "1abc", "1abc", "1abc", [], ""),
     ]
 
     def test_each_word_gets_the_programs_report_for_the_word_counted(self):
-        for name, typed, counted, hints in self.WORDS:
+        for name, typed, keyboard, counted, hints, passport in self.WORDS:
             with self.subTest(name):
-                self.assertEqual(ask(typed), program_report(typed))
+                self.assertEqual(ask(typed), program_report(keyboard))
                 self.assertEqual(text_of("word"), counted)
                 self.assertEqual(hints_shown(), hints)
                 self.assertFalse(shown("ask"))
+                if "passport" in hints:
+                    self.assertIn(f"как в загранпаспорте: {passport}.", text_of("hint-passport"))
+                if "typographic" in hints:
+                    self.assertIn(f"«{keyboard.split()[0]}»", text_of("hint-typographic"))
+
+    def test_each_hint_on_a_line_of_its_own(self):
+        ask("иванов")
+        tops = driver().execute_script(
+            "return Array.prototype.filter.call(document.querySelectorAll('#hints li'),"
+            "  function (li) { return !li.hidden; }).map(function (li) {"
+            "  return li.getBoundingClientRect(); }).map(function (box) {"
+            "  return [box.top, box.bottom]; })")
+        self.assertEqual(len(tops), 2)
+        self.assertGreater(tops[1][0], tops[0][1])
 
     def test_an_empty_field_asks_for_the_surname(self):
         for name, typed in [("nothing at all", ""), ("only spaces", "   "),
@@ -90,6 +118,16 @@ class Reports(unittest.TestCase):
         self.assertEqual(second, program_report("Иванов"))
         self.assertEqual(text_of("word"), "Иванов")
 
+    def test_the_same_word_after_an_edit_gets_its_report_again(self):
+        report = ask("Tulsov")
+        field = driver().find_element(By.ID, "surname")
+        field.send_keys(Keys.BACKSPACE)
+        self.assertEqual(text_of("report"), "")
+        field.send_keys("v")
+        field.send_keys(Keys.ENTER)
+        wait_for(lambda: shown("for"))
+        self.assertEqual(text_of("report").encode("utf-8"), report)
+
     def test_a_report_asked_for_again_is_not_announced_again(self):
         field = open_page()
         type_word(field, "Tulsov")
@@ -122,6 +160,11 @@ class Reports(unittest.TestCase):
              lambda: (active().send_keys(Keys.TAB), active().send_keys(Keys.ENTER))),
         ]
         for name, press in ways:
+            if BROWSER == "firefox" and name != "the button clicked":
+                # Firefox's keys sent through WebDriver BiDi reach a button
+                # but do not press it (firefox-esr 153), so no key can be
+                # seen to work there.
+                continue
             with self.subTest(name):
                 field = open_page()
                 # The field has the focus from the start: no pointer needed.
@@ -213,8 +256,18 @@ class Page(unittest.TestCase):
     def test_fits_a_phone_and_each_section_reads_as_one_item(self):
         self.narrow()
         try:
-            ask("Иванов")
+            ask("иванов")
+            # The problems, and the first of the hints, on the first screen.
+            report, hint, height = driver().execute_script(
+                "var box = function (id) { return document.getElementById(id)"
+                "  .getBoundingClientRect(); };"
+                "return [box('report').bottom, box('hints').top, window.innerHeight];")
+            self.assertLessEqual(report, height)
+            self.assertLess(hint, height)
             driver().execute_script("document.getElementById('teacher').open = true")
+            set_value(driver().find_element(By.ID, "list"),
+                      "Щукин Иван\nRimsky-Korsakov\tNikolai\nTulsov\tAnton\nTulsov\tA.\n")
+            wait_for(lambda: shown("table"))
             # Laid out at the phone's width (without a viewport it would be
             # 980 pixels, and its text tiny), with nothing to scroll sideways.
             width, scroll_width, body_px, report_px = driver().execute_script(
@@ -226,6 +279,18 @@ class Page(unittest.TestCase):
                 self.assertEqual(width, 360)
             self.assertLess(width, 600)
             self.assertLessEqual(scroll_width, width)
+            # The table scrolls in its own box, its names in view as it does.
+            box, name = driver().execute_script(
+                "var box = document.getElementById('table-box');"
+                "box.scrollLeft = box.scrollWidth;"
+                "var cell = document.querySelector('#rows th').getBoundingClientRect();"
+                "var edge = box.getBoundingClientRect();"
+                "return [[box.scrollWidth, box.clientWidth, box.scrollLeft],"
+                "  [cell.left - edge.left, cell.right - edge.left]];")
+            self.assertGreater(box[0], box[1])
+            self.assertGreater(box[2], 0)
+            self.assertGreaterEqual(name[0], -1)
+            self.assertLess(name[1], width)
             self.assertGreaterEqual(body_px, 18)
             self.assertGreaterEqual(report_px, 16)
             # Each section's line wraps under its own start, indented.

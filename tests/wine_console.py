@@ -21,7 +21,7 @@ from program import ABC_REPORT, HEAD, IVANOV_REPORT, TAIL, wait_until
 import wine
 from wine import crlf, read, windows_path
 
-EXE = program.BINARY
+EXE = program.binary()
 SOCKET = f"assign-wine-{os.getpid()}"
 CONSOLE_SETTLE = 1.0
 

@@ -11,7 +11,7 @@ tells what the console shows meanwhile: the input mode (the key wait's is
 the exit status, the mode left behind and any typed character left unread.
 Each step waits for what it needs to see, never for a while.
 
-    python3 tests/wine_window.py build/windows/assign.exe
+    ASSIGN_PROGRAM=build/windows/assign.exe python3 tests/wine_window.py
 
 Needs wine, Xvfb, xdotool and xmodmap."""
 
@@ -27,7 +27,7 @@ import wine
 from program import HEAD, IVANOV_REPORT, TAIL, wait_until
 from wine import crlf, read, windows_path
 
-EXE = program.BINARY
+EXE = program.binary()
 BUILT = os.path.dirname(os.path.abspath(EXE))
 PROBE = os.path.join(BUILT, "console_mode.exe")
 GUARDED = os.path.join(BUILT, "assign_guarded.exe")

@@ -46,6 +46,13 @@ void read_counted(const std::string &text, char (&counted)[surname_size])
     read_surname(surname, counted);
 }
 
+// Writes the word as the program counts it (code page 866) in UTF-8.
+void write_counted(const char *counted, std::ostream &out)
+{
+    utf8_output_buffer utf8(out.rdbuf());
+    std::ostream(&utf8) << counted << std::flush;
+}
+
 // Writes the first word of `in` twice: as the program counts it, in UTF-8,
 // then a tab and the word as typed, whole. Whitespace is the same to both
 // readings, as a UTF-8 character never holds an ASCII byte.
@@ -54,8 +61,7 @@ void write_first_word(std::istream &in, std::ostream &out, char (&counted)[surna
     std::string typed;
     in >> typed;
     read_counted(typed, counted);
-    utf8_output_buffer utf8(out.rdbuf());
-    std::ostream(&utf8) << counted << std::flush;
+    write_counted(counted, out);
     out << '\t' << typed;
 }
 
@@ -64,21 +70,6 @@ void write_ranges(const char *surname, std::ostream &out)
 {
     for (const section_problems &s : assignment_for(surname).sections) {
         out << '\t' << s.first << range_dash << s.last;
-    }
-}
-
-// Writes one row of the table for a line of the list, when the line has a
-// word: what write_first_word writes, then the ranges, and a line feed.
-void write_row(const std::string &line, std::ostream &out)
-{
-    // A line from a spreadsheet or a CSV file: its first column.
-    std::istringstream column(line.substr(0, line.find_first_of("\t;,")));
-    std::ostringstream row;
-    char counted[surname_size];
-    write_first_word(column, row, counted);
-    if (counted[0] != '\0') {
-        write_ranges(counted, row);
-        out << row.str() << '\n';
     }
 }
 
@@ -110,15 +101,21 @@ const char *assign_surname(const char *typed)
     return kept(out.str());
 }
 
-// The teacher's table for a list of surnames, one a line: a row for each
-// line with a word, "counted\ttyped\t1\t2\t4\n" (see write_row).
-const char *assign_table(const char *list)
+// One row of the teacher's table for the word the page has taken from a
+// line of the list: the word as the program counts it, then the problems,
+// "counted\t33–42\t40–49\t92–96"; empty when the text has no word. The page
+// calls it once a row, so that the module's memory holds one row, however
+// long the list.
+const char *assign_row(const char *word)
 {
-    std::istringstream lines(list);
-    std::ostringstream out;
-    for (std::string line; std::getline(lines, line);) {
-        write_row(line, out);
+    char counted[surname_size];
+    read_counted(word, counted);
+    if (counted[0] == '\0') {
+        return kept("");
     }
+    std::ostringstream out;
+    write_counted(counted, out);
+    write_ranges(counted, out);
     return kept(out.str());
 }
 

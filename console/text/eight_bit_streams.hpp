@@ -4,26 +4,21 @@
 #define CONSOLE_TEXT_EIGHT_BIT_STREAMS_HPP
 
 #include "console/text/eight_bit.hpp"
+#include "console/text/recoding_output.hpp"
 
 #include <streambuf>
 
-// A stream buffer that passes what is written to it on to `next`, each code
-// page 866 byte as the set's byte for the same character, or '?' where the
-// set lacks it. It gathers the bytes and hands them on in one piece when its
-// room is full or at a flush, which flushes `next` too.
-struct eight_bit_output_buffer : std::streambuf {
-    eight_bit_output_buffer(std::streambuf *next_buffer, eight_bit_set text_set);
+// Code page 866 as the set's bytes, each character one byte in both, or '?'
+// where the set lacks it.
+char *recode_to_eight_bit(const char *begin, const char *end, char *out, eight_bit_set set);
 
-  protected:
-    int_type overflow(int_type c) override;
-    int sync() override;
-
-  private:
-    bool pass_on();
-
-    std::streambuf *next;
-    eight_bit_set set;
-    char pending[512];
+// The recoding output buffer that passes what is written to it on to `next`
+// in the set.
+struct eight_bit_output_buffer : recoding_output_buffer {
+    eight_bit_output_buffer(std::streambuf *next_buffer, eight_bit_set text_set)
+        : recoding_output_buffer(next_buffer, recode_to_eight_bit, text_set)
+    {
+    }
 };
 
 // A stream buffer that reads the set's bytes from `next` and yields, for

@@ -1,8 +1,17 @@
 // Standard output at a Windows console: Unicode through WriteConsoleW, so
-// that the texts read right whatever the console's code page.
+// that the texts read right whatever the console's code page; and its write
+// error, told in the system's words.
 
+#include "console/console.hpp"
 #include "console/text/code_page_866.hpp"
 #include "console/windows/stream_buffers.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+#include <iostream>
 
 namespace {
 
@@ -14,6 +23,8 @@ struct console_output_buffer : std::streambuf {
     {
         setp(pending, pending + sizeof pending);
     }
+
+    DWORD failure = ERROR_SUCCESS; // the console's error at a write that failed
 
   protected:
     int_type overflow(int_type c) override;
@@ -53,7 +64,11 @@ bool console_output_buffer::write_pending()
             static_cast<wchar_t>(code_page_866_character(static_cast<unsigned char>(*p)));
     }
     setp(pending, pending + sizeof pending);
-    return write_to_console(console, text, length);
+    if (!write_to_console(console, text, length)) {
+        failure = GetLastError();
+        return false;
+    }
+    return true;
 }
 
 console_output_buffer::int_type console_output_buffer::overflow(int_type c)
@@ -72,9 +87,61 @@ int console_output_buffer::sync()
     return write_pending() ? 0 : -1;
 }
 
+// The system's message for `error` in `text`, less the line end it comes
+// with, or a fixed text where there is none; returns its length.
+DWORD error_message(DWORD error, wchar_t *text, DWORD room)
+{
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, text, room, nullptr);
+    while (length > 0 && std::iswspace(text[length - 1]) != 0) {
+        --length;
+    }
+    if (length == 0) {
+        const wchar_t fixed[] = L"the console cannot be written";
+        std::wcsncpy(text, fixed, room);
+        length = static_cast<DWORD>(std::wcslen(fixed));
+    }
+    return length;
+}
+
+// Writes a line to standard error: as Unicode to a console (the message's
+// ANSI form would be Windows-1251 on a code page 866 console), otherwise in
+// the OEM code page through the C runtime, which ends it with CR LF.
+void write_error_line(const wchar_t *line, DWORD length)
+{
+    HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (errors != nullptr && errors != INVALID_HANDLE_VALUE &&
+        GetConsoleMode(errors, &mode) != FALSE) {
+        DWORD written = 0;
+        (void)WriteConsoleW(errors, line, length, &written, nullptr);
+        (void)WriteConsoleW(errors, L"\r\n", 2, &written, nullptr);
+        return;
+    }
+    char bytes[4 * 512];
+    const int size = WideCharToMultiByte(CP_OEMCP, 0, line, static_cast<int>(length), bytes,
+                                         sizeof bytes, nullptr, nullptr);
+    (void)std::fwrite(bytes, 1, static_cast<std::size_t>(size > 0 ? size : 0), stderr);
+    (void)std::fputc('\n', stderr);
+}
+
 } // namespace
 
 std::streambuf *new_console_output_buffer(HANDLE output)
 {
     return new console_output_buffer(output);
+}
+
+void report_write_error()
+{
+    const auto *console = dynamic_cast<const console_output_buffer *>(std::cout.rdbuf());
+    if (console == nullptr) {
+        // A file or a pipe: the C runtime's own write, which sets errno.
+        (void)std::fprintf(stderr, "assign: write error: %s\n", std::strerror(errno));
+        return;
+    }
+    wchar_t line[512] = L"assign: write error: ";
+    DWORD length = static_cast<DWORD>(std::wcslen(line));
+    length += error_message(console->failure, line + length, sizeof line / sizeof line[0] - length);
+    write_error_line(line, length);
 }

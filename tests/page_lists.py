@@ -1,0 +1,428 @@
+"""The teacher's table from every kind of class list a school keeps, each
+opened from a file the test writes (and two a spreadsheet program saved,
+kept in tests/fixtures): CSV in three encodings and with each separator,
+quoted fields, a № column, a numbered list, a title and a header row, tabs
+and empty first cells, typographic characters, Cyrillic names with every
+letter of the passport table, capitals, two students with one surname, an
+.xlsx and an .ods, and the files that are no list, refused with one
+sentence. Each row's problems are the console program's for the word the
+student types: the passport spelling of a Cyrillic surname.
+
+    ASSIGN_PAGE=build/web/assign.html ASSIGN_PROGRAM=build/assign \\
+        ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page_lists.py
+
+Needs what tests/web_page.py needs."""
+
+import io
+import re
+import unittest
+import zipfile
+from pathlib import Path
+from xml.sax.saxutils import escape
+
+import page_common as page
+from page_common import By, open_page, program_ranges, setUpModule, shown, text_of, wait_for
+
+assert setUpModule  # run by unittest
+
+FIXTURES = Path(__file__).resolve().parent / "fixtures"
+
+PASSPORT = "кириллица"
+TYPOGRAPHIC = "типографские символы заменены"
+CAPITALS = "все буквы заглавные"
+LOWER = "первая буква строчная"
+TWICE = "повторяется"
+
+
+def same_as(line):
+    return f"те же задачи, что в строке {line}"
+
+
+def driver():
+    return page.driver
+
+
+def table_rows():
+    return driver().execute_script(
+        "return Array.prototype.map.call(document.querySelectorAll('#rows tr'), function (tr) {"
+        "  return Array.prototype.map.call(tr.cells, function (td) { return td.textContent; });"
+        "});")
+
+
+def opened(name, data):
+    """The page with the file opened in its teacher's part; the table, or
+    the status where no table comes."""
+    path = Path(page.folder, name)
+    path.write_bytes(data)
+    open_page()
+    driver().find_element(By.TAG_NAME, "summary").click()
+    driver().find_element(By.ID, "file").send_keys(str(path))
+    wait_for(lambda: text_of("table-status"))
+
+
+def row(line, name, typed, marks=(), shown_as=None):
+    """An expected row: the list's line, the name as the list has it, the
+    word the student types (its problems the program's) and the marks it
+    must carry; `shown_as` the word column where it is not the typed word."""
+    return (line, name, typed, list(marks), shown_as or typed)
+
+
+def text_file(text, encoding):
+    if encoding == "utf-16":
+        return b"\xff\xfe" + text.encode("utf-16-le")
+    if encoding == "utf-8-bom":
+        return text.encode("utf-8-sig")
+    return text.encode(encoding)
+
+
+# A register's export: a № column, the surname in its own column, the name
+# and patronymic beside it, a title above the header, a row with no name.
+REGISTER = ("Список группы ИВТ-21\r\n"
+            "№;Фамилия;Имя;Отчество;E-mail\r\n"
+            "1;Иванов;Иван;Иванович;ivanov@school.ru\r\n"
+            "2;Tulsov;Anton;;tulsov@school.ru\r\n"
+            "3;;;;\r\n"
+            "4;Ivanov;Nikolai;K.;nk@school.ru\r\n")
+REGISTER_ROWS = [
+    row(3, "Иванов Иван Иванович", "Ivanov", [PASSPORT, same_as(6)], "Иванов → Ivanov"),
+    row(4, "Tulsov Anton", "Tulsov"),
+    row(6, "Ivanov Nikolai K.", "Ivanov", [same_as(3)]),
+]
+REGISTER_LEFT = ("Не вошли в таблицу: строка 1 — название списка, строка 2 — заголовок, "
+                 "строка 5 — нет фамилии.")
+
+# Every letter of the passport table, in names.
+CYRILLIC = "\n".join([
+    "Абвгдеёжзий", "Клмнопрстуф", "Хцчшщъыьэюя", "Щукин", "ЩУКИН", "Ёлкина", "Объедков",
+    "Жуков", "Цой", "Юдин", "Яковлев", "Хрущёв",
+])
+CYRILLIC_ROWS = [
+    row(1, "Абвгдеёжзий", "Abvgdeezhzii", [PASSPORT], "Абвгдеёжзий → Abvgdeezhzii"),
+    row(2, "Клмнопрстуф", "Klmnoprstuf", [PASSPORT], "Клмнопрстуф → Klmnoprstuf"),
+    row(3, "Хцчшщъыьэюя", "Khtschshshchieyeiuia", [PASSPORT],
+        "Хцчшщъыьэюя → Khtschshshchieyeiuia"),
+    row(4, "Щукин", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+    row(5, "ЩУКИН", "SHCHUKIN", [PASSPORT, CAPITALS], "ЩУКИН → SHCHUKIN"),
+    row(6, "Ёлкина", "Elkina", [PASSPORT], "Ёлкина → Elkina"),
+    row(7, "Объедков", "Obieedkov", [PASSPORT], "Объедков → Obieedkov"),
+    row(8, "Жуков", "Zhukov", [PASSPORT], "Жуков → Zhukov"),
+    row(9, "Цой", "Tsoi", [PASSPORT], "Цой → Tsoi"),
+    row(10, "Юдин", "Iudin", [PASSPORT], "Юдин → Iudin"),
+    row(11, "Яковлев", "Iakovlev", [PASSPORT], "Яковлев → Iakovlev"),
+    row(12, "Хрущёв", "Khrushchev", [PASSPORT], "Хрущёв → Khrushchev"),
+]
+
+
+def column_list(separator):
+    return separator.join(["Фамилия", "Имя", "Класс"]) + "\n" + "\n".join(
+        separator.join(cells) for cells in [["Щукин", "Иван", "10А"], ["Tulsov", "Anton", "10А"],
+                                            ["Orlova", "Anna", "10Б"]]) + "\n"
+
+
+COLUMN_ROWS = [
+    row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+    row(3, "Tulsov Anton", "Tulsov"),
+    row(4, "Orlova Anna", "Orlova"),
+]
+HEADER_LEFT = "Не вошли в таблицу: строка 1 — заголовок."
+
+# Each kind of list: its file's name and bytes, the rows, what is left out.
+KINDS = [
+    ("a register's CSV, Windows-1251, semicolons", "register.csv",
+     text_file(REGISTER, "cp1251"), REGISTER_ROWS, REGISTER_LEFT),
+    ("the same in UTF-8 with a byte order mark", "register.csv",
+     text_file(REGISTER, "utf-8-bom"), REGISTER_ROWS, REGISTER_LEFT),
+    ("Excel's Unicode text: UTF-16, tabs", "list.txt",
+     text_file(column_list("\t"), "utf-16"), COLUMN_ROWS, HEADER_LEFT),
+    ("a CSV with commas, UTF-8", "list.csv", text_file(column_list(","), "utf-8"),
+     COLUMN_ROWS, HEADER_LEFT),
+    ("Google Sheets' quoted fields, a line break and a quote inside",
+     "sheets.csv", text_file('"Фамилия, имя",Примечание\r\n"Tulsov, Anton",ok\r\n'
+                             '"Orlova, Anna","two\r\nlines"\r\n"O""Brien, Sean",""\r\n'
+                             '"Kim, Li",x\r\n', "utf-8"),
+     [row(2, "Tulsov, Anton", "Tulsov"), row(3, "Orlova, Anna", "Orlova"),
+      row(5, 'O"Brien, Sean', 'O"Brien'), row(6, "Kim, Li", "Kim")], HEADER_LEFT),
+    ("a one-column export, each name quoted with its comma", "column.csv",
+     text_file('"Tulsov, Anton"\r\n"Orlova, Anna"\r\n', "utf-8"),
+     [row(1, "Tulsov, Anton", "Tulsov"), row(2, "Orlova, Anna", "Orlova")], ""),
+    ("a numbered list with a title and a header", "numbered.txt",
+     text_file("Список группы ИВТ-21\nФамилия\n1. Tulsov A.A.\n2) Orlova\n3.Kim\n10. Gusev\n"
+               "№ 11 Petrov\n", "utf-8"),
+     [row(3, "Tulsov A.A.", "Tulsov"), row(4, "Orlova", "Orlova"), row(5, "Kim", "Kim"),
+      row(6, "Gusev", "Gusev"), row(7, "Petrov", "Petrov")],
+     "Не вошли в таблицу: строка 1 — название списка, строка 2 — заголовок."),
+    ("tabs, spaces and empty first cells before a name", "shifted.txt",
+     text_file("Tulsov\tA.\n\tOrlova\tB.\n   Kim\tC.\n\t\tGusev\tD.\n", "utf-8"),
+     [row(1, "Tulsov A.", "Tulsov"), row(2, "Orlova B.", "Orlova"), row(3, "Kim C.", "Kim"),
+      row(4, "Gusev D.", "Gusev")], ""),
+    ("an empty first cell in a CSV", "shifted.csv",
+     text_file("Tulsov;A.;1\n;Orlova;B.\nKim;C.;3\n", "utf-8"),
+     [row(1, "Tulsov A.", "Tulsov"), row(2, "Orlova B.", "Orlova"), row(3, "Kim C.", "Kim")], ""),
+    ("a one-column list with tabs, spaces and separators before names", "column.txt",
+     text_file("\tTulsov\n  Orlova\n;Kim\n,Gusev\nPetrov\n", "utf-8"),
+     [row(1, "Tulsov", "Tulsov"), row(2, "Orlova", "Orlova"), row(3, "Kim", "Kim"),
+      row(4, "Gusev", "Gusev"), row(5, "Petrov", "Petrov")], ""),
+    ("typographic characters from Word and web pages", "word.txt",
+     text_file("O\u2019Brien\n\u00a0Petrov\nKuz\u00adnetsov\nRimsky\u2011Korsakov\n"
+               "Tulsov\u00a0A.A.\nZero\u200bwidth\n", "utf-8"),
+     [row(1, "O\u2019Brien", "O'Brien", [TYPOGRAPHIC]), row(2, "Petrov", "Petrov", [TYPOGRAPHIC]),
+      row(3, "Kuz\u00adnetsov", "Kuznetsov", [TYPOGRAPHIC]),
+      row(4, "Rimsky\u2011Korsakov", "Rimsky-Korsakov", [TYPOGRAPHIC]),
+      row(5, "Tulsov\u00a0A.A.", "Tulsov", [TYPOGRAPHIC]),
+      row(6, "Zero\u200bwidth", "Zerowidth", [TYPOGRAPHIC])], ""),
+    ("Cyrillic names, every letter of the passport table", "cyrillic.txt",
+     text_file(CYRILLIC, "cp1251"), CYRILLIC_ROWS, ""),
+    ("capitals, lower case, one surname twice, a line twice", "marks.txt",
+     text_file("IVANOV I.I.\nivanov\nIvanov N.K.\nIvanov K.S.\nTulsov\nTulsov\n", "utf-8"),
+     [row(1, "IVANOV I.I.", "IVANOV", [CAPITALS]), row(2, "ivanov", "ivanov", [LOWER]),
+      row(3, "Ivanov N.K.", "Ivanov", [same_as(4)]), row(4, "Ivanov K.S.", "Ivanov", [same_as(3)]),
+      row(5, "Tulsov", "Tulsov", [TWICE]), row(6, "Tulsov", "Tulsov", [TWICE])], ""),
+    ("two names that count alike", "alike.txt", text_file("Tulsov\u20ac\nTulsov\u2122\n", "utf-8"),
+     [row(1, "Tulsov\u20ac", "Tulsov\u20ac", [same_as(2)], "Tulsov?"),
+      row(2, "Tulsov\u2122", "Tulsov\u2122", [same_as(1)], "Tulsov?")], ""),
+    ("an English list whose Name column holds given names first", "english.csv",
+     text_file("Name,Email\nJohn Smith,js@school.org\nSmith J.,s@school.org\n", "utf-8"),
+     [row(2, "John Smith", "John", ["сначала имя, потом фамилия"]), row(3, "Smith J.", "Smith")], HEADER_LEFT),
+]
+
+
+def shared_strings(strings):
+    items = "".join(f"<si><t xml:space=\"preserve\">{escape(text)}</t></si>" for text in strings)
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n<sst xmlns="http://schemas.'
+            f'openxmlformats.org/spreadsheetml/2006/main">{items}</sst>')
+
+
+def xlsx(first_sheet, second_sheet, strings, unseekable=False):
+    """An .xlsx of two sheets, the cells' XML as given; written to a stream
+    that cannot seek, its entries have their sizes only in the central
+    directory (a data descriptor after each)."""
+    main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    relations = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    package = "http://schemas.openxmlformats.org/package/2006/relationships"
+    parts = {
+        "[Content_Types].xml": '<?xml version="1.0"?><Types xmlns="http://schemas.openxmlformats'
+                               '.org/package/2006/content-types"/>',
+        "_rels/.rels": f'<?xml version="1.0"?><Relationships xmlns="{package}"/>',
+        "xl/workbook.xml": f'<?xml version="1.0"?><workbook xmlns="{main}" xmlns:r="{relations}">'
+                           '<sheets><sheet name="Титул" sheetId="1" r:id="rId1"/>'
+                           '<sheet name="Группа" sheetId="2" r:id="rId2"/></sheets></workbook>',
+        "xl/_rels/workbook.xml.rels":
+            f'<?xml version="1.0"?><Relationships xmlns="{package}">'
+            f'<Relationship Id="rId1" Type="{relations}/worksheet" Target="worksheets/sheet1.xml"/>'
+            f'<Relationship Id="rId2" Type="{relations}/worksheet" Target="/xl/worksheets/s2.xml"/>'
+            '</Relationships>',
+        "xl/worksheets/sheet1.xml": f'<?xml version="1.0"?><worksheet xmlns="{main}"><sheetData>'
+                                    f'{first_sheet}</sheetData></worksheet>',
+        "xl/worksheets/s2.xml": f'<?xml version="1.0"?><worksheet xmlns="{main}"><sheetData>'
+                                f'{second_sheet}</sheetData></worksheet>',
+        "xl/sharedStrings.xml": shared_strings(strings),
+    }
+    out = io.BytesIO()
+
+    class Unseekable(io.RawIOBase):
+        def writable(self):
+            return True
+
+        def write(self, data):
+            return out.write(data)
+
+    with zipfile.ZipFile(Unseekable() if unseekable else out, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, text in parts.items():
+            archive.writestr(name, text.encode("utf-8"))
+    return out.getvalue()
+
+
+XLSX_STRINGS = ["Фамилия", "Имя", "Щукин", "Иван", "Tulsov", "Anton"]
+XLSX = xlsx('<row r="1"><c r="A1"><v>2024</v></c></row>',
+            # The header, a gap of a row, a cell left empty, an inline string,
+            # a number, and a shared string with two runs.
+            '<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>'
+            '<row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2" t="s"><v>3</v></c></row>'
+            '<row r="4"><c r="A4" t="s"><v>4</v></c><c r="C4"><v>5</v></c></row>'
+            '<row r="5"><c r="B5" t="inlineStr"><is><t>Orlova</t></is></c>'
+            '<c r="C5" t="inlineStr"><is><t>Anna</t></is></c></row>'
+            '<row r="6"><c r="A6"><v>17</v></c></row>',
+            XLSX_STRINGS, unseekable=True)
+XLSX_ROWS = [row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+             row(4, "Tulsov", "Tulsov"), row(5, "Orlova Anna", "Orlova")]
+
+
+def ods(rows_xml):
+    office = "urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+    table = "urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+    text = "urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+    content = (f'<?xml version="1.0" encoding="UTF-8"?><office:document-content '
+               f'xmlns:office="{office}" xmlns:table="{table}" xmlns:text="{text}">'
+               '<office:body><office:spreadsheet>'
+               '<table:table table:name="Пусто"><table:table-row table:number-rows-repeated='
+               '"1048576"><table:table-cell table:number-columns-repeated="1024"/>'
+               '</table:table-row></table:table>'
+               f'<table:table table:name="Группа">{rows_xml}</table:table>'
+               '</office:spreadsheet></office:body></office:document-content>')
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w") as archive:
+        archive.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet",
+                         zipfile.ZIP_STORED)
+        archive.writestr("content.xml", content.encode("utf-8"), zipfile.ZIP_DEFLATED)
+        archive.writestr("META-INF/manifest.xml", "<manifest/>", zipfile.ZIP_DEFLATED)
+    return out.getvalue()
+
+
+def ods_row(*cells, repeated=1):
+    made = "".join(f'<table:table-cell table:number-columns-repeated="{times}"/>' if text is None
+                   else f"<table:table-cell><text:p>{text}</text:p></table:table-cell>"
+                   for text, times in cells)
+    return f'<table:table-row table:number-rows-repeated="{repeated}">{made}</table:table-row>'
+
+
+ODS = ods(ods_row(("Список 10А", 1)) + ods_row(("Ученик", 1), ("Имя", 1)) +
+          ods_row(("Щукин", 1), ("Иван", 1)) +
+          ods_row((None, 3), repeated=2) +
+          # An empty cell repeated before a name, spaces written as text:s.
+          ods_row((None, 2), ("Tulsov<text:s/>A.A.", 1)) +
+          ods_row(("Orlova", 1), (None, 16000)) +
+          ods_row((None, 1024), repeated=1048000))
+ODS_ROWS = [row(3, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+            row(6, "Tulsov A.A.", "Tulsov"), row(7, "Orlova", "Orlova")]
+ODS_LEFT = "Не вошли в таблицу: строка 1 — название списка, строка 2 — заголовок."
+
+# The two a spreadsheet program saved (LibreOffice Calc, from a
+# semicolon-separated list of a № column, surnames, names and a group).
+SAVED_ROWS = [row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+              row(3, "Tulsov Anton", "Tulsov"),
+              row(4, "Ёлкина Мария", "Elkina", [PASSPORT], "Ёлкина → Elkina"),
+              row(5, "O\u2019Brien Sean", "O'Brien", [TYPOGRAPHIC])]
+
+SPREADSHEETS = [
+    ("an .xlsx written with data descriptors, its names on the second sheet", "group.xlsx",
+     XLSX, XLSX_ROWS, "Не вошли в таблицу: строка 1 — заголовок, строка 6 — нет фамилии."),
+    ("an .ods with repeated rows and cells, a million empty rows", "group.ods", ODS, ODS_ROWS,
+     ODS_LEFT),
+    ("an .xlsx saved by LibreOffice Calc", "saved.xlsx",
+     (FIXTURES / "list_libreoffice.xlsx").read_bytes(), SAVED_ROWS, HEADER_LEFT),
+    ("an .ods saved by LibreOffice Calc", "saved.ods",
+     (FIXTURES / "list_libreoffice.ods").read_bytes(), SAVED_ROWS, HEADER_LEFT),
+]
+
+
+def docx():
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        archive.writestr("[Content_Types].xml", "<Types/>")
+        archive.writestr("word/document.xml", "<w:document/>")
+    return out.getvalue()
+
+
+def plain_zip():
+    out = io.BytesIO()
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+        archive.writestr("list.txt", "Tulsov\n")
+    return out.getvalue()
+
+
+PNG = (b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00\x00"
+       b"\x00\x1f\x15\xc4\x89\x00\x00\x00\rIDATx\x9cc\xf8\x0f\x00\x00\x01\x01\x00\x05\x18\xd8N"
+       b"\x00\x00\x00\x00IEND\xaeB`\x82")
+PDF = b"%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n"
+OLE = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + b"\x00" * 504
+
+# Files that are no list: the kind each seems to be.
+REFUSED = [
+    ("group.docx", docx(), "документ Word (.docx)"),
+    ("group.pdf", PDF, "документ PDF"),
+    ("photo.png", PNG, "изображение PNG"),
+    ("group.xls", OLE, "таблица Excel старого формата (.xls)"),
+    ("group.doc", OLE, "документ Word старого формата (.doc)"),
+    ("lists.zip", plain_zip(), "архив ZIP"),
+]
+SAVE_AS = "список можно сохранить как CSV или .xlsx в Excel или LibreOffice Calc"
+
+
+class Kinds(unittest.TestCase):
+    def check(self, name, data, rows, left):
+        opened(name, data)
+        wait_for(lambda: text_of("table-status").startswith("Строк в таблице"))
+        found = table_rows()
+        self.assertEqual([cells[:3] for cells in found],
+                         [[str(line), shown_name, word] for line, shown_name, _, _, word in rows])
+        for cells, (line, _, typed, marks, _) in zip(found, rows):
+            with self.subTest(line=line):
+                # The problems the program gives for the word the student types.
+                self.assertEqual(cells[3:6], program_ranges(typed))
+                for mark in marks:
+                    self.assertIn(mark, cells[6])
+                if not marks:
+                    self.assertEqual(cells[6], "")
+        self.assertEqual(text_of("left"), left)
+        self.assertEqual(shown("left"), bool(left))
+
+    def test_each_kind_of_list(self):
+        for name, file_name, data, rows, left in KINDS:
+            with self.subTest(name):
+                self.check(file_name, data, rows, left)
+
+    def test_each_header_that_names_the_surnames_column(self):
+        for header in ["Фамилия", "ФИО", "Ф.И.О.", "Фамилия, имя", "Ученик", "Студент",
+                       "Surname", "Last name", "Name", "Student", "ФАМИЛИЯ", "surname"]:
+            with self.subTest(header):
+                # The surnames in the second column, after a column of words.
+                self.check("header.csv", text_file(
+                    f"Группа;{header};Почта\nИВТ;Tulsov;t@school.ru\nИВТ;Orlova;o@school.ru\n",
+                    "utf-8"), [row(2, "Tulsov", "Tulsov"), row(3, "Orlova", "Orlova")],
+                    HEADER_LEFT)
+
+    def test_spreadsheets_read_in_the_page(self):
+        for name, file_name, data, rows, left in SPREADSHEETS:
+            with self.subTest(name):
+                self.check(file_name, data, rows, left)
+                # The list field holds the sheet as tab-separated text, to edit.
+                lines = driver().find_element(By.ID, "list").get_property("value").split("\n")
+                self.assertIn("\t", lines[rows[0][0] - 1])
+                # Up to the last row with text: no empty repeats written out.
+                self.assertLess(len(lines), 10)
+                self.assertNotEqual(lines[-1].strip(), "")
+
+    def test_files_that_are_no_list_are_refused_with_one_sentence(self):
+        for name, data, kind in REFUSED:
+            with self.subTest(name):
+                opened(name, data)
+                status = text_of("table-status")
+                self.assertTrue(status.startswith(f"Это, похоже, {kind}, а не список группы: "),
+                                status)
+                self.assertIn(SAVE_AS, status)
+                self.assertEqual(len(re.findall(r"[.!?](?:\s|$)", status)), 1, status)
+                self.assertFalse(shown("table"))
+                self.assertEqual(driver().find_element(By.ID, "list").get_property("value"), "")
+
+    def test_a_browser_that_cannot_inflate_asks_for_csv(self):
+        for name, script in [("no DecompressionStream", "delete window.DecompressionStream;"),
+                             ("one that refuses deflate-raw",
+                              "window.DecompressionStream = function (format) {"
+                              "  throw new TypeError(format); };")]:
+            with self.subTest(name):
+                open_page(page.variant("older", lambda text: page.with_script_first(text, script)))
+                driver().find_element(By.TAG_NAME, "summary").click()
+                path = Path(page.folder, "group.xlsx")
+                path.write_bytes(XLSX)
+                driver().find_element(By.ID, "file").send_keys(str(path))
+                wait_for(lambda: text_of("table-status"))
+                self.assertEqual(text_of("table-status"),
+                                 "Этот браузер не умеет читать файлы .xlsx и .ods: список можно "
+                                 "сохранить как CSV в Excel или LibreOffice Calc («Сохранить как»)"
+                                 " или просто скопировать фамилии в поле выше.")
+
+    def test_the_same_file_opened_again_after_an_edit_is_read_again(self):
+        path = Path(page.folder, "group.txt")
+        path.write_bytes(b"Tulsov\n")
+        open_page()
+        driver().find_element(By.TAG_NAME, "summary").click()
+        driver().find_element(By.ID, "file").send_keys(str(path))
+        wait_for(lambda: text_of("table-status").startswith("Строк в таблице"))
+        path.write_bytes(b"Tulsov\nOrlova\n")
+        driver().find_element(By.ID, "file").send_keys(str(path))
+        wait_for(lambda: len(table_rows()) == 2)
+        self.assertEqual([cells[2] for cells in table_rows()], ["Tulsov", "Orlova"])
+
+
+if __name__ == "__main__":
+    page.main()
