@@ -35,7 +35,7 @@ int main()
     // flush puts everything on the screen in one write. Should it fail, the
     // C library's own buffering stays, which only writes more often.
     (void)std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
-    use_console_streams();
+    const console_streams streams = use_console_streams();
 
     write_console_text(prompt_text);
     write_console_text(example_text);
@@ -56,5 +56,5 @@ int main()
         " \xCD\xE0\xE6\xEC\xE8 \xEB\xFE\xE1\xF3\xFE \xEA\xEB\xE0\xE2\xE8\xF8\xF3!\n");
     // Everything on the screen before the wait.
     (void)flush_output(failed);
-    return read_console_key();
+    return read_console_key(streams);
 }

@@ -12,7 +12,8 @@
 #     empty there (hyperfine gives the command none);
 #   instructions executed by the whole process (callgrind, repeatable on a
 #     noisy machine) and peak resident memory, with "abc" on standard input;
-#   write calls on a terminal, in a pseudo-terminal under strace.
+#   write calls on a terminal, in a pseudo-terminal under strace: to standard
+#     output, and to anywhere before the prompt.
 # The program runs in a UTF-8 locale, as on a terminal of today.
 # Needs cmake, a C and C++ compiler, hyperfine, valgrind, strace and python3.
 set -euo pipefail
@@ -48,7 +49,7 @@ peak_rss() {
         sort -n | sed -n 4p
 }
 
-terminal_writes() { python3 -B bench/terminal_writes.py "$1"; }
+terminal_writes() { python3 -B bench/terminal_writes.py "$@"; }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -76,3 +77,7 @@ row "peak resident memory (KiB)" "$(peak_rss "$default")" "$(peak_rss "$one_char
 row "write calls on a terminal" "$(terminal_writes "$default")" \
     "$(terminal_writes "$one_char")" "$(terminal_writes "$standalone")" \
     "$(terminal_writes "$floor")" "assign at most 2, one for each wait"
+line "writes before the prompt" "$(terminal_writes --before-prompt "$default")" \
+    "$(terminal_writes --before-prompt "$one_char")" \
+    "$(terminal_writes --before-prompt "$standalone")" \
+    "$(terminal_writes --before-prompt "$floor")" "" "" "none"

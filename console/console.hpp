@@ -6,6 +6,8 @@
 #ifndef CONSOLE_CONSOLE_HPP
 #define CONSOLE_CONSOLE_HPP
 
+#include "console/posix/locale_charset.hpp"
+
 #include <iosfwd>
 
 // Writes a NUL-terminated Windows-1251 text to `out`, its Cyrillic letters
@@ -15,11 +17,19 @@ void write_console_text(const char *text, std::ostream &out);
 // The same, to standard output: the form every message of the program takes.
 void write_console_text(const char *text);
 
+// What the standard streams were made to speak, decided once at start and
+// handed on to the key read, so that the word and the key are read alike:
+// on POSIX the locale's character set (a Windows console says its own).
+struct console_streams {
+    locale_charset charset;
+};
+
 // Makes the standard streams speak the console at hand, so that the program
 // itself reads and writes code page 866 everywhere: UTF-8 both ways on POSIX
 // where the locale is UTF-8, Unicode at a Windows console, and otherwise the
-// bytes as they are. Call it once, at start, before any input or output.
-void use_console_streams();
+// bytes as they are; at a POSIX terminal the line is edited as it is typed.
+// Call it once, at start, before any input or output.
+console_streams use_console_streams();
 
 // A read error of standard input, told apart from its end. Any reader of
 // standard input of our own (a line editor that reads the console itself)
@@ -43,6 +53,6 @@ void report_write_error();
 // without echo and without Enter. Returns the key's character code (1 to
 // 255), the first code of an extended key (0 or 224), or -1 at once when
 // there is no console to read.
-int read_console_key();
+int read_console_key(const console_streams &streams);
 
 #endif

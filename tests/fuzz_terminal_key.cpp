@@ -1,8 +1,10 @@
-// libFuzzer target for the terminal key read: any bytes, taken as the key
-// read takes them, one at a time, and checked against its contract. The
-// first byte chooses the erase character, the second a byte value that
-// stands for the escape timeout wherever it comes.
+// libFuzzer target for the terminal key read and the line editor: any
+// bytes, taken as the key read and the editor take them, one at a time, and
+// checked against their contracts. The first byte chooses the erase
+// character, the second a byte value that stands for the escape timeout
+// wherever it comes, the third the editor's width and character set.
 
+#include "console/posix/line_editor.hpp"
 #include "console/posix/terminal_key.hpp"
 #include "console/posix/terminal_key_reader.hpp"
 
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -46,6 +49,37 @@ void check_skip_end(reply_end end, unsigned char previous, unsigned char byte,
     }
 }
 
+// The line stays within its room with the cursor inside it, the screen's
+// cursor within the width, and a redraw leaves nothing owed.
+void check_line(const line_state &line)
+{
+    check(line.length <= line_room);
+    check(line.cursor <= line.length);
+    check(line.row >= 0 && line.column >= 0 && line.column <= line.columns);
+}
+
+// The same bytes typed into the line editor, some of them as if more input
+// were already waiting (the odd ones), so that redraws are put off.
+void check_editor(const std::uint8_t *data, std::size_t size, int erase, std::uint8_t pause)
+{
+    const bool single_byte = (data[2] & 1) != 0;
+    const int columns = 2 + data[2] / 2;
+    line_editor editor = start_editor(erase, single_byte, columns, false);
+    std::string out;
+    for (std::size_t i = 3; i < size; ++i) {
+        const int byte = data[i] == pause ? -1 : data[i];
+        edit_with_byte(editor, byte, (data[i] & 1) != 0, out);
+        check_line(editor.line);
+        check(editor.reader.decided <= editor.reader.length);
+        if (editor.line.done != line_end::editing && !editor.line.dropping) {
+            editor = start_editor(erase, single_byte, columns, false);
+        }
+    }
+    show_line(editor.line, out);
+    check(!editor.line.stale);
+    check_line(editor.line);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -60,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const int byte = data[i] == pause ? -1 : data[i];
         const terminal_key_reader before = reader;
         key_result key = take_terminal_byte(reader, byte, erase);
-        check(key.status == key_status::pressed || key.status == key_status::incomplete);
+        check(key.status == key_status::pressed || key.status == key_status::incomplete ||
+              (key.status == key_status::passed_over && key.paste != paste_mark::none));
         check(key.status != key_status::pressed || (key.code >= 0 && key.code <= 255));
         check(reader.length <= key_room);
         check(!(byte < 0 && is_within_sequence(reader)));
@@ -72,5 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             reader = {};
         }
     }
+    check_editor(data, size, erase, pause);
     return 0;
 }

@@ -52,8 +52,12 @@ UTF8_LOCALE = {"LC_ALL": "C.UTF-8"}
 
 
 def environment(locale):
+    """The caller's environment with `locale` in place of its own, and a
+    terminal of today named in TERM (the line editor's condition) unless
+    `locale` names one itself."""
     env = {name: value for name, value in os.environ.items()
            if name not in ("LC_ALL", "LC_CTYPE", "LANG")}
+    env["TERM"] = "xterm"
     env.update(locale)
     return env
 
@@ -157,12 +161,14 @@ def drain_screen(session, quiet=0.2):
 
 
 def is_raw(session):
-    return not termios.tcgetattr(session.slave)[3] & termios.ICANON
+    """Whether the key wait's raw mode is on: the line editor's has ICANON
+    off too, but keeps the signal keys."""
+    return not termios.tcgetattr(session.slave)[3] & termios.ISIG
 
 
 def wait_for_raw_mode(session, timeout=5.0):
-    """Keys may be sent only once the program has left canonical mode: before
-    it, Ctrl+C would still be a signal and the line discipline would hold keys."""
+    """Keys for the key wait may be sent only once its raw mode is on: before
+    it, Ctrl+C would still be a signal, and the line would still be read."""
     def ended():
         return session.process is not None and session.process.poll() is not None
 
@@ -217,3 +223,14 @@ def pending_input(session):
 def on_screen(data):
     """Program output as the terminal passes it on: line feeds as CR LF."""
     return data.replace(b"\n", b"\r\n")
+
+
+PASTE_MODE = (b"\x1b[?2004h", b"\x1b[?2004l")
+
+
+def without_paste_mode(screen):
+    """The screen's bytes less the line editor's switches of bracketed paste,
+    which show nothing: for plain typing, the rest is canonical mode's echo."""
+    for switch in PASTE_MODE:
+        screen = screen.replace(switch, b"")
+    return screen

@@ -8,7 +8,8 @@ import unittest
 
 import program
 from program import (HEAD, IVANOV_REPORT, TAIL, close, finish, on_screen, pending_input,
-                     read_screen, run_piped, start_in_terminal, type_keys, wait_for_raw_mode)
+                     read_screen, run_piped, start_in_terminal, type_keys, wait_for_raw_mode,
+                     without_paste_mode)
 
 # Each set under one of the ways a locale is named, each variable in turn.
 SETS = [
@@ -86,7 +87,7 @@ class InATerminal(unittest.TestCase):
                 session, status = self.run_session(charset, locale, b"x")
                 typed = in_set("Иванов", charset) + b"\r\n"
                 tail = on_screen(in_set((IVANOV_REPORT + TAIL).decode("cp866"), charset))
-                self.assertEqual(bytes(session.screen),
+                self.assertEqual(without_paste_mode(bytes(session.screen)),
                                  on_screen(in_set(HEAD.decode("cp866"), charset)) + typed + tail)
                 self.assertEqual(status, ord("x"))
 

@@ -10,7 +10,7 @@ import unittest
 import program
 from program import (ABC_REPORT, HEAD, TAIL, UTF8_LOCALE, close, finish, in_utf8, on_screen,
                      pending_input, read_screen, start_in_terminal, type_keys, wait_for_raw_mode,
-                     wait_until)
+                     wait_until, without_paste_mode)
 
 
 def set_erase_character(session, erase):
@@ -89,13 +89,13 @@ class TerminalRun(unittest.TestCase):
     def test_prompt_is_shown_before_the_word_is_typed(self):
         session = self.start()
         screen = read_screen(session, on_screen(HEAD))
-        self.assertEqual(screen, on_screen(HEAD))
+        self.assertEqual(without_paste_mode(screen), on_screen(HEAD))
         self.assertIsNone(session.process.poll())
 
     def test_whole_screen_and_no_echo_of_the_key(self):
         session, status = self.run_with_key(b"x")
         expected = on_screen(HEAD) + b"abc\r\n" + on_screen(ABC_REPORT + TAIL)
-        self.assertEqual(bytes(session.screen), expected)
+        self.assertEqual(without_paste_mode(bytes(session.screen)), expected)
         self.assertEqual(status, ord("x"))
 
     def test_key_codes(self):
@@ -257,7 +257,7 @@ class Utf8Terminal(unittest.TestCase):
     def test_whole_screen_and_a_cyrillic_key(self):
         session, status = self.run_abc("ж".encode())
         expected = on_screen(in_utf8(HEAD)) + b"abc\r\n" + on_screen(in_utf8(ABC_REPORT + TAIL))
-        self.assertEqual(bytes(session.screen), expected)
+        self.assertEqual(without_paste_mode(bytes(session.screen)), expected)
         self.assertEqual(status, "ж".encode("cp866")[0])
 
     def test_cyrillic_word_and_a_key_that_code_page_866_lacks(self):

@@ -42,7 +42,10 @@ outcome feed(const std::vector<int> &delivered, int erase = 0x7F)
     terminal_key_reader reader = {};
     for (std::size_t i = 0; i < delivered.size(); ++i) {
         key_result key = take_terminal_byte(reader, delivered[i], erase);
-        EXPECT_TRUE(key.status == key_status::pressed || key.status == key_status::incomplete);
+        // A paste's bracket is told to the line editor; the wait goes on.
+        const bool bracket = key.status == key_status::passed_over && key.paste != paste_mark::none;
+        EXPECT_TRUE(key.status == key_status::pressed || key.status == key_status::incomplete ||
+                    bracket);
         EXPECT_LE(reader.length, key_room);
         if (key.status == key_status::pressed) {
             return {describe(key), i + 1};

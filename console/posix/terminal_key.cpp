@@ -3,6 +3,9 @@
 #include "console/text/code_page_866.hpp"
 #include "console/text/utf8.hpp"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 const unsigned char escape = 0x1B;
@@ -30,7 +33,7 @@ key_result shifted(std::size_t prefix, key_result decided)
 
 key_result skipping(reply_end end, std::size_t used)
 {
-    return {key_status::skipping_reply, 0, used, end};
+    return {key_status::skipping_reply, 0, used, end, 0, paste_mark::none};
 }
 
 // A run of bytes that its key could still go on from: wait for more, unless
@@ -101,16 +104,49 @@ parameters read_parameters(const unsigned char *p, std::size_t length)
     return read;
 }
 
+// xterm's modifier parameters: 1 and the sum of Shift 1, Alt 2 and Ctrl 4.
+const int shift_held = 2;
+const int ctrl_held = 5;
+
+// The second code that Windows gives a grey navigation key, from its plain
+// one, with the modifiers held: Ctrl's forms before Alt's, Shift's the plain.
+int navigation_code(int plain, int modifiers)
+{
+    struct forms {
+        int plain, ctrl, alt;
+    };
+    const forms table[] = {{71, 119, 151}, {72, 141, 152}, {73, 134, 153}, {75, 115, 155},
+                           {77, 116, 157}, {79, 117, 159}, {80, 145, 160}, {81, 118, 161},
+                           {82, 146, 162}, {83, 147, 163}};
+    const int held = modifiers > 1 ? modifiers - 1 : 0;
+    const forms *key = std::find_if(std::begin(table), std::end(table),
+                                    [plain](const forms &f) { return f.plain == plain; });
+    if (key == std::end(table)) {
+        return 0;
+    }
+    return (held & 4) != 0 ? key->ctrl : (held & 2) != 0 ? key->alt : key->plain;
+}
+
 // A key sent as ESC [ number ~, the vt220 form, or ended by rxvt's $ (Shift),
 // ^ (Ctrl) or @ (Ctrl+Shift).
-key_result vt_key(int number)
+key_result vt_key(int number, int modifiers)
 {
-    // Home Insert Delete End PgUp PgDn, rxvt's Home and End; F11 and F12.
-    if ((number >= 1 && number <= 8) || number == 23 || number == 24) {
+    // Home Insert Delete End PgUp PgDn, then rxvt's Home and End.
+    const int navigation[] = {71, 82, 83, 79, 73, 81, 71, 79};
+    if (number >= 1 && number <= 8) {
+        return key_pressed(extended_grey, navigation_code(navigation[number - 1], modifiers));
+    }
+    if (number == 23 || number == 24) { // F11 and F12
         return key_pressed(extended_grey);
     }
     // F1 to F10, F13 and beyond, and numbers that no table knows.
     return key_pressed(extended_plain);
+}
+
+// rxvt's modifiers in a vt220 form's final byte.
+int rxvt_modifiers(unsigned char final, int number)
+{
+    return final == '^' ? ctrl_held : final == '$' ? shift_held : final == '@' ? 6 : number;
 }
 
 bool is_cursor_final(unsigned char final)
@@ -118,6 +154,24 @@ bool is_cursor_final(unsigned char final)
     // Arrows, Home and End; rxvt sends a to d for the arrows with a modifier.
     return (final >= 'A' && final <= 'D') || final == 'H' || final == 'F' ||
            (final >= 'a' && final <= 'd');
+}
+
+// An arrow, Home or End by its final byte. rxvt's lower-case arrows are
+// Shift's after ESC [ and Ctrl's after ESC O.
+key_result cursor_key(unsigned char final, int modifiers, int lower_case_modifiers)
+{
+    const unsigned char finals[] = {'A', 'B', 'C', 'D', 'H', 'F'};
+    const int plain[] = {72, 80, 77, 75, 71, 79};
+    if (final >= 'a' && final <= 'd') {
+        final = static_cast<unsigned char>(final - 'a' + 'A');
+        modifiers = lower_case_modifiers;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (finals[i] == final) {
+            return key_pressed(extended_grey, navigation_code(plain[i], modifiers));
+        }
+    }
+    return key_pressed(extended_grey);
 }
 
 bool is_kitty_modifier_or_lock(int code)
@@ -173,13 +227,13 @@ key_result csi_key(const unsigned char *p, std::size_t body, unsigned char final
     }
     // The brackets around a paste.
     if (final == '~' && (params.number[0] == 200 || params.number[0] == 201)) {
-        return key_passed_over();
+        return key_passed_over(params.number[0] == 200 ? paste_mark::begins : paste_mark::ends);
     }
     if (final == 'y' && body > 0 && p[body - 1] == '$') { // a mode reply
         return key_passed_over();
     }
     if (is_cursor_final(final)) {
-        return key_pressed(extended_grey);
+        return cursor_key(final, params.number[1], shift_held);
     }
     if (final == 'Z') { // Shift+Tab yields Tab's character on Windows
         return key_pressed('\t');
@@ -191,7 +245,7 @@ key_result csi_key(const unsigned char *p, std::size_t body, unsigned char final
         return modified_character(params.number[2], params.number[1], erase);
     }
     if (final == '~' || final == '^' || final == '@') {
-        return vt_key(params.number[0]);
+        return vt_key(params.number[0], rxvt_modifiers(final, params.number[1]));
     }
     return key_pressed(extended_plain); // F1 to F4 with modifiers, keypad 5, and the rest
 }
@@ -203,7 +257,7 @@ key_result csi_key(const unsigned char *p, std::size_t body, unsigned char final
 key_result cut_csi_key(const unsigned char *p, std::size_t body)
 {
     if (body >= 2 && p[body - 1] == '$' && p[body - 2] >= '0' && p[body - 2] <= '9') {
-        return vt_key(read_parameters(p, body).number[0]);
+        return vt_key(read_parameters(p, body).number[0], shift_held);
     }
     return key_pressed(extended_plain);
 }
@@ -243,11 +297,12 @@ bool is_rxvt_shifted_key(const unsigned char *p, std::size_t body)
 key_result private_sequence(const unsigned char *p, std::size_t body, unsigned char final)
 {
     const bool xterm_cursor_final = (final >= 'A' && final <= 'D') || final == 'H' || final == 'F';
+    const parameters params = read_parameters(p, body);
     if (p[0] == '>' && xterm_cursor_final) {
-        return key_pressed(extended_grey);
+        return cursor_key(final, params.number[1], shift_held);
     }
     if (p[0] == '>' && final == '~') {
-        return vt_key(read_parameters(p, body).number[0]);
+        return vt_key(params.number[0], params.number[1]);
     }
     return key_passed_over();
 }
@@ -269,7 +324,7 @@ key_result decode_csi(const unsigned char *p, std::size_t length, bool no_more, 
     const bool private_form = is_private_marker(p[0]);
     std::size_t body = sequence_body(p, length);
     if (body == length && !private_form && is_rxvt_shifted_key(p, body)) {
-        return after(body, vt_key(read_parameters(p, body).number[0]));
+        return after(body, vt_key(read_parameters(p, body).number[0], shift_held));
     }
     // Cut short, by the timeout or by a byte that cannot go on it: a reply
     // is still passed over, and a key is still a key.
@@ -284,10 +339,10 @@ key_result decode_csi(const unsigned char *p, std::size_t length, bool no_more, 
                                         : csi_key(p, body, p[body], erase));
 }
 
-key_result ss3_key(unsigned char final)
+key_result ss3_key(const unsigned char *p, std::size_t body, unsigned char final)
 {
-    if (is_cursor_final(final)) {
-        return key_pressed(extended_grey);
+    if (is_cursor_final(final)) { // a number before the final is xterm's old modifier form
+        return cursor_key(final, read_parameters(p, body).number[0], ctrl_held);
     }
     // F1 to F4, and PuTTY's F5 to F10 (T to Y); its F11 and F12 are Z and [.
     if (final >= 'P' && final <= 'Y') {
@@ -316,7 +371,7 @@ key_result decode_ss3(const unsigned char *p, std::size_t length, bool no_more)
     if (body == length) {
         return unfinished(no_more, after(body, key_pressed(extended_plain)));
     }
-    return is_final_byte(p[body]) ? after(body + 1, ss3_key(p[body]))
+    return is_final_byte(p[body]) ? after(body + 1, ss3_key(p, body, p[body]))
                                   : after(body, key_pressed(extended_plain));
 }
 

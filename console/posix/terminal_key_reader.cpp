@@ -12,13 +12,15 @@ key_result decide(terminal_key_reader &reader, int erase)
     for (;;) {
         key_result key = decode_terminal_bytes(reader.held, reader.length, false, erase);
         if (key.status == key_status::incomplete && reader.length == key_room) {
-            key = {key_status::skipping_reply, 0, key_room, reply_end::final_byte};
+            key.status = key_status::skipping_reply; // a reply, ended by a final byte
+            key.used = key_room;
+            key.end = reply_end::final_byte;
         }
         switch (key.status) {
         case key_status::incomplete:
             return key;
         case key_status::pressed:
-            reader.length = 0;
+            reader.decided = key.used;
             return key;
         case key_status::skipping_reply:
             reader.skipping = true;
@@ -27,6 +29,10 @@ key_result decide(terminal_key_reader &reader, int erase)
             reader.length = 0;
             return key_incomplete();
         case key_status::passed_over:
+            if (key.paste != paste_mark::none) {
+                reader.decided = key.used;
+                return key;
+            }
             // What followed the passed-over input is the next key's start.
             reader.length -= key.used;
             std::memmove(reader.held, reader.held + key.used, reader.length);
@@ -35,6 +41,14 @@ key_result decide(terminal_key_reader &reader, int erase)
             }
         }
     }
+}
+
+// Lets go of the bytes of the key returned last.
+void drop_decided(terminal_key_reader &reader)
+{
+    reader.length -= reader.decided;
+    std::memmove(reader.held, reader.held + reader.decided, reader.length);
+    reader.decided = 0;
 }
 
 key_result skip(terminal_key_reader &reader, int byte, int erase)
@@ -62,6 +76,7 @@ key_result skip(terminal_key_reader &reader, int byte, int erase)
 
 key_result take_terminal_byte(terminal_key_reader &reader, int byte, int erase)
 {
+    drop_decided(reader);
     if (reader.skipping) {
         return skip(reader, byte, erase);
     }
@@ -71,14 +86,25 @@ key_result take_terminal_byte(terminal_key_reader &reader, int byte, int erase)
         }
         // Nothing more is coming: every byte held is the key's.
         key_result key = decode_terminal_bytes(reader.held, reader.length, true, erase);
-        reader.length = 0;
-        return key.status == key_status::pressed ? key : key_incomplete();
+        if (key.status != key_status::pressed) {
+            reader.length = 0;
+            return key_incomplete();
+        }
+        reader.decided = reader.length;
+        key.used = reader.length;
+        return key;
     }
     reader.held[reader.length++] = static_cast<unsigned char>(byte);
     return decide(reader, erase);
 }
 
+key_result take_held_key(terminal_key_reader &reader, int erase)
+{
+    drop_decided(reader);
+    return reader.skipping || reader.length == 0 ? key_incomplete() : decide(reader, erase);
+}
+
 bool is_within_sequence(const terminal_key_reader &reader)
 {
-    return reader.length > 0 || reader.skipping;
+    return reader.length > reader.decided || reader.skipping;
 }

@@ -83,7 +83,7 @@ BOOL WINAPI restore_mode_on_control(DWORD /*event*/)
     return FALSE;
 }
 
-int read_console_key()
+int read_console_key(const console_streams & /*streams*/)
 {
     // The console itself, not standard input, which may be a file or what is
     // left of the typed line.

@@ -20,7 +20,7 @@ bool is_console(HANDLE handle)
 
 } // namespace
 
-void use_console_streams()
+console_streams use_console_streams()
 {
     // Never deleted, like the standard streams themselves: they are flushed
     // at exit, after main has returned and our own statics are gone.
@@ -32,4 +32,5 @@ void use_console_streams()
     if (is_console(input)) {
         std::cin.rdbuf(new_console_input_buffer(input));
     }
+    return {};
 }

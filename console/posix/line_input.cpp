@@ -1,0 +1,214 @@
+#include "console/posix/line_input.hpp"
+
+#include "console/console.hpp"
+#include "console/posix/raw_mode.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/select.h>
+#include <unistd.h>
+
+namespace {
+
+// Bracketed paste: the terminal marks a paste, so that its line breaks can
+// be told from Enter.
+const char *const paste_on = "\x1B[?2004h";
+const char *const paste_off = "\x1B[?2004l";
+
+// How long a paste's rest may pause before it is taken for ended all the
+// same, should its closing bracket never come.
+const int paste_pause_ms = 1000;
+
+// The editor's modes: no echo, no line editing, no flow control and no
+// Ctrl+V, each byte as it comes; the signal keys stay, as in canonical mode.
+termios editor_mode(termios mode)
+{
+    mode.c_iflag &= ~(tcflag_t)(ICRNL | INLCR | IGNCR | ISTRIP | IXON);
+    mode.c_lflag &= ~(tcflag_t)(ECHO | ECHONL | ICANON | IEXTEN);
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    return mode;
+}
+
+int columns_of(int fd)
+{
+    winsize size = {};
+    return ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col : 80;
+}
+
+// Bytes already waiting to be read.
+int waiting(int fd)
+{
+    int count = 0;
+    return ioctl(fd, FIONREAD, &count) == 0 && count > 0 ? count : 0;
+}
+
+void send(int fd, std::string &out)
+{
+    std::size_t sent = 0;
+    while (sent < out.size()) {
+        ssize_t n = write(fd, out.data() + sent, out.size() - sent);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break; // the echo is lost, the line still read
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    out.clear();
+}
+
+// Whether canonical mode holds a whole line, typed before the editor: the
+// terminal has echoed it already, line feed and all.
+bool line_is_waiting(int fd)
+{
+    if (fd >= FD_SETSIZE) {
+        return false;
+    }
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd, &readable);
+    timeval none = {0, 0};
+    return select(fd + 1, &readable, nullptr, nullptr, &none) > 0;
+}
+
+struct editing {
+    int fd;
+    line_editor editor;
+    std::string out;
+    int pending; // bytes known to be waiting
+};
+
+// Whether editing goes on after nothing came for a while: only a paste's
+// rest that never closed is given up.
+bool keep_waiting(const editing &e)
+{
+    return !e.editor.line.dropping || byte_follows(e.fd, paste_pause_ms);
+}
+
+// The next byte, or -1 when none came within the escape timeout, once the
+// screen is up to date; `byte_interrupted` after a signal, and
+// `input_ended` at the end of input (errno 0) or on a read error.
+const int input_ended = -3;
+
+int next_byte(editing &e)
+{
+    const bool within = is_within_sequence(e.editor.reader);
+    // Continued in the background (bg), the line waits for fg to be drawn.
+    if (!within && e.pending == 0 && in_foreground(e.fd)) {
+        show_line(e.editor.line, e.out);
+        send(e.fd, e.out);
+        if (!keep_waiting(e)) {
+            errno = 0;
+            return input_ended;
+        }
+    }
+    if (within && e.pending == 0 && !byte_follows(e.fd, escape_timeout_ms)) {
+        return -1;
+    }
+    const int byte = read_terminal_byte(e.fd, true);
+    if (byte == byte_interrupted) {
+        return byte;
+    }
+    if (byte < 0) {
+        return input_ended;
+    }
+    e.pending = e.pending > 1 ? e.pending - 1 : waiting(e.fd);
+    return byte;
+}
+
+// Reads keys until the line is entered or input ends; -1 on a read error.
+int edit(editing &e)
+{
+    line_state &line = e.editor.line;
+    while (line.done == line_end::editing || line.dropping) {
+        if (raw_mode_resumed()) {
+            resize_line(line, columns_of(e.fd), true);
+        }
+        if (terminal_resized()) {
+            resize_line(line, columns_of(e.fd), false);
+        }
+        const int byte = next_byte(e);
+        if (byte == input_ended) {
+            if (errno != 0) {
+                return -1;
+            }
+            break;
+        }
+        if (byte != byte_interrupted) {
+            edit_with_byte(e.editor, byte, e.pending > 0, e.out);
+        }
+    }
+    show_line(line, e.out);
+    send(e.fd, e.out);
+    return 0;
+}
+
+// The line read by the editor into `line` (room for a whole line and its
+// line feed): its length, -1 on a read error, -2 when raw mode could not
+// be taken.
+ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &charset, char *line)
+{
+    const int fd = request.fd;
+    raw_mode_session session;
+    editing e = {fd, {}, {}, 0};
+    ssize_t got = -2;
+    if (begin_raw_mode(session, request)) {
+        // What was typed but not yet entered has been echoed: drawn once more.
+        e.pending = waiting(fd);
+        e.editor = start_editor(erase_character(request.saved), charset.text != locale_text::utf8,
+                                columns_of(fd), e.pending > 0);
+        got = edit(e) < 0 ? -1 : 0;
+    }
+    const int read_errno = errno;
+    end_raw_mode(session);
+    errno = read_errno;
+    if (got == 0) {
+        const line_state &edited = e.editor.line;
+        std::memcpy(line, edited.text, edited.length);
+        got = static_cast<ssize_t>(edited.length);
+        if (edited.done == line_end::entered) {
+            line[got++] = '\n';
+        }
+    }
+    return got;
+}
+
+} // namespace
+
+bool can_edit_on(const char *term)
+{
+    const char *const unable[] = {"dumb", "cons25", "emacs"};
+    return term != nullptr && *term != '\0' &&
+           std::none_of(std::begin(unable), std::end(unable),
+                        [term](const char *name) { return std::strcmp(term, name) == 0; });
+}
+
+terminal_line_buffer::int_type terminal_line_buffer::underflow()
+{
+    raw_mode_request request = {fd, {}, {}, paste_on, paste_off, true};
+    ssize_t got = -2; // not read by the editor
+    if (in_foreground(fd) && tcgetattr(fd, &request.saved) == 0 && !line_is_waiting(fd)) {
+        request.mode = editor_mode(request.saved);
+        got = edit_in_raw_mode(request, charset, line);
+    }
+    // As the terminal gives it otherwise: in the background (a read stops
+    // the program until fg), or a line already typed and echoed.
+    while (got == -2 || (got < 0 && errno == EINTR)) {
+        got = read(fd, line, sizeof line);
+    }
+    if (got < 0) {
+        record_input_error(errno);
+        return traits_type::eof();
+    }
+    if (got == 0) {
+        return traits_type::eof();
+    }
+    setg(line, line, line + got);
+    return traits_type::to_int_type(line[0]);
+}

@@ -1,0 +1,355 @@
+"""The surname line edited at a terminal, in a real pseudo-terminal: one
+table of cases, each checked on the word the report is for, the screen as a
+terminal emulator (pyte) renders it, and the modes and unread input after
+the run; then signals in the middle of a line, a change of width, and a
+stop, bg and fg from a real bash."""
+
+import fcntl
+import os
+import signal
+import struct
+import subprocess
+import tempfile
+import termios
+import time
+import unittest
+from dataclasses import dataclass, field
+
+import pyte
+
+import program
+from program import (C_LOCALE, HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
+                     drain_screen, environment, expected_report, finish, on_screen, pending_input,
+                     read_screen, take_terminal, type_keys, wait_until)
+
+KOI8_LOCALE = {"LC_ALL": "ru_RU.KOI8-R"}
+CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r"}
+
+LEFT, RIGHT, HOME, END = b"\x1b[D", b"\x1b[C", b"\x1b[H", b"\x1b[F"
+DELETE, INSERT = b"\x1b[3~", b"\x1b[2~"
+CTRL_LEFT, CTRL_RIGHT = b"\x1b[1;5D", b"\x1b[1;5C"
+PAUSE = None  # longer than the escape timeout
+
+
+@dataclass
+class Case:
+    name: str
+    keys: list            # each written on its own; PAUSE waits out the escape timeout
+    word: bytes           # what the report is for, in code page 866
+    rows: list            # the screen's rows of the line, as rendered (None: not checked)
+    locale: dict = field(default_factory=lambda: UTF8_LOCALE)
+    term: str = "xterm"
+    columns: int = 80
+    erase: int = 0x7F
+    ahead: bytes = b""    # typed before the program starts, echoed by the terminal
+    stdin: bytes = None   # standard input from a file holding these bytes
+    read_only: bool = False  # standard input the terminal, opened for reading alone
+    edits: bool = True    # the line editor reads the line
+
+
+def cases():
+    home_end = [("csi", HOME, END), ("vt220", b"\x1b[1~", b"\x1b[4~"),
+                ("ss3", b"\x1bOH", b"\x1bOF"), ("rxvt", b"\x1b[7~", b"\x1b[8~"),
+                ("ctrl_a_ctrl_e", b"\x01", b"\x05")]
+    long_line = b"x" * 75 + b"Tulsov" + b"y" * 69
+    return [
+        Case("left_then_a_letter", [b"Tulsv", LEFT, b"o", b"\r"], b"Tulsov", ["Tulsov"]),
+        Case("home_right_and_a_letter", [b"Tlsov", HOME, RIGHT, b"u", b"\r"], b"Tulsov",
+             ["Tulsov"]),
+        *[Case(f"home_and_end_{name}", [b"ulso", home, b"T", end, b"v\r"], b"Tulsov",
+               ["Tulsov"]) for name, home, end in home_end],
+        Case("ctrl_b_and_ctrl_f", [b"Tlsov", *[b"\x02"] * 5, b"\x06", b"u\r"], b"Tulsov",
+             ["Tulsov"]),
+        Case("backspace_del", [b"Tulsox", b"\x7f", b"v\r"], b"Tulsov", ["Tulsov"]),
+        Case("backspace_ctrl_h_as_erase", [b"Tulsox", b"\x08", b"v\r"], b"Tulsov", ["Tulsov"],
+             erase=0x08),
+        Case("del_while_erase_is_ctrl_h", [b"Tulsox", b"\x7f", b"v\r"], b"Tulsov", ["Tulsov"],
+             erase=0x08),
+        Case("delete", [b"xTulsov", HOME, DELETE, b"\r"], b"Tulsov", ["Tulsov"]),
+        Case("ctrl_d_on_a_line", [b"xTulsov", HOME, b"\x04", b"\r"], b"Tulsov", ["Tulsov"]),
+        Case("ctrl_u", [b"Petrov Tulsov", *[LEFT] * 6, b"\x15", b"\r"], b"Tulsov", ["Tulsov"]),
+        Case("ctrl_k", [b"Tulsov Petrov", *[LEFT] * 7, b"\x0b", b"\r"], b"Tulsov", ["Tulsov"]),
+        Case("ctrl_w", [b"Petrov", b"\x17", b"Tulsov\r"], b"Tulsov", ["Tulsov"]),
+        Case("insert_overwrites", [b"Tulsxx", LEFT, LEFT, INSERT, b"ov\r"], b"Tulsov",
+             ["Tulsov"]),
+        Case("ctrl_left_and_right", [b"A.A. Tulsv", CTRL_LEFT, CTRL_LEFT, CTRL_RIGHT, b"\x15",
+                                     END, LEFT, b"o\r"], b"Tulsov", ["Tulsov"]),
+        Case("tab_is_whitespace", [b"\tTulsov\tA.A.\r"], b"Tulsov", ["        Tulsov  A.A."]),
+        Case("a_control_character_goes_in", [b"Tul\x07sov\r"], b"Tul\x07sov", ["Tul^Gsov"]),
+        Case("keys_passed_over_whole", [b"Tul", b"\x1b[A", b"\x1b[B", b"\x1bOP", b"\x1bx",
+                                        b"\x1b[M !!", b"\x1b[<0;3;4M", b"\x1b", PAUSE,
+                                        b"sov\r"], b"Tulsov", ["Tulsov"]),
+        Case("ctrl_d_on_an_empty_line_ends_the_input", [b"\x04"], b"", []),
+        Case("enter_as_line_feed", [b"Tulsov\n"], b"Tulsov", ["Tulsov"]),
+        Case("enter_on_an_empty_line_waits_for_the_word", [b"\r", b"Tulsov\r"], b"Tulsov",
+             ["", "Tulsov"]),
+        Case("cyrillic_utf8", ["Иванв".encode(), LEFT, "о\r".encode()],
+             "Иванов".encode("cp866"), ["Иванов"]),
+        Case("cyrillic_koi8_r", ["Иванв".encode("koi8_r"), LEFT, "о\r".encode("koi8_r")],
+             "Иванов".encode("cp866"), ["Иванов"], locale=KOI8_LOCALE),
+        Case("wide_characters", ["字漢Tulsov".encode(), HOME, DELETE, b"\r"], b"?Tulsov",
+             ["漢Tulsov"]),
+        Case("long_line_edited_in_its_middle",
+             [long_line, HOME, *[b"\x06"] * 75, b" ", b"\r"], b"x" * 51,
+             ["x" * 75 + " Tuls", "ov" + "y" * 69]),
+        Case("bracketed_paste_of_three_lines",
+             [b"\x1b[200~Tulsov A.A.\rIvanov I.I.\rPetrov P.P.\x1b[201~"], b"Tulsov",
+             ["Tulsov A.A."]),
+        Case("a_paste_edited_after", [b"\x1b[200~Tulsv\x1b[201~", LEFT, b"o\r"], b"Tulsov",
+             ["Tulsov"]),
+        # 10,000 characters, typed and pasted: the line stops at its room,
+        # the word is cut as ever (the screen is past the emulator's rows).
+        Case("ten_thousand_characters_typed", [b"a" * 10000 + b" Tulsov\r"], b"a" * 51, None),
+        Case("ten_thousand_characters_pasted",
+             [b"\x1b[200~" + b"b" * 10000 + b"\rTulsov\x1b[201~"], b"b" * 51, None),
+        Case("typed_ahead_part_line", [b"sov\r"], b"Tulsov", ["Tulsov"], ahead=b"Tul"),
+        Case("typed_ahead_whole_line", [], b"Tulsov", [], ahead=b"Tulsov\r", edits=False),
+        Case("term_dumb_reads_as_canonical_mode", [b"Tulsv\x1b[Do\r"], b"Tulsv\x1b[Do",
+             ["Tulsv^[[Do"], term="dumb", edits=False),
+        Case("term_empty_reads_as_canonical_mode", [b"Tulsov\r"], b"Tulsov", ["Tulsov"],
+             term="", edits=False),
+        Case("standard_input_from_a_file", [], b"Tulsov", [], stdin=b"Tulsov\n", edits=False),
+        # `< /dev/tty`: the editor could not echo there, so the terminal's own
+        # line mode reads the line and echoes it.
+        Case("terminal_opened_read_only", [b"Tulsov\r"], b"Tulsov", ["Tulsov"],
+             read_only=True, edits=False),
+    ]
+
+
+def start(case, locale=None, stderr=None, ignored_signals=()):
+    """The program in a new pseudo-terminal of the case's width, after what
+    the case types ahead; standard error is the terminal too unless given."""
+    master, slave = os.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, case.columns, 0, 0))
+    attributes = termios.tcgetattr(slave)
+    attributes[6][termios.VERASE] = bytes([case.erase])
+    termios.tcsetattr(slave, termios.TCSANOW, attributes)
+    attributes = termios.tcgetattr(slave)  # as the terminal reports them back
+    if case.ahead:
+        os.write(master, case.ahead)
+    stdin = slave
+    if case.stdin is not None:
+        stdin = tempfile.TemporaryFile()
+        stdin.write(case.stdin)
+        stdin.seek(0)
+    elif case.read_only:
+        stdin = os.open(os.ttyname(slave), os.O_RDONLY | os.O_NOCTTY)
+    env = environment(dict(locale or case.locale, TERM=case.term))
+    process = subprocess.Popen([program.binary()], stdin=stdin, stdout=slave,
+                               stderr=stderr if stderr is not None else slave,
+                               start_new_session=True, env=env,
+                               preexec_fn=take_terminal(ignored_signals))
+    if case.read_only:
+        os.close(stdin)  # the program has its own
+    session = Session(process, master, slave)
+    session.before = attributes
+    return session
+
+
+def unread(session):
+    """How many bytes wait in the terminal's input, read by nobody."""
+    count = fcntl.ioctl(session.slave, termios.FIONREAD, b"\0\0\0\0")
+    return struct.unpack("i", count)[0]
+
+
+def modes(session):
+    return termios.tcgetattr(session.slave)[3]
+
+
+def editing(session):
+    """The line editor's mode: line editing off, the signal keys on."""
+    local = modes(session)
+    return not local & termios.ICANON and local & termios.ISIG
+
+
+def waiting_for_the_key(session):
+    return not modes(session) & termios.ISIG
+
+
+def rendered(screen_bytes, codec, columns):
+    screen = pyte.Screen(columns, 50)
+    pyte.Stream(screen).feed(screen_bytes.decode(codec, "replace"))
+    return [row.rstrip() for row in screen.display]
+
+
+def line_rows(rows):
+    """The rows between the prompt's blank line and the report's."""
+    example = next(i for i, row in enumerate(rows) if "(Например: Tulsov A.A.)" in row)
+    report = next(i for i, row in enumerate(rows) if row.startswith("  Вам необходимо"))
+    return rows[example + 2:report - 1]
+
+
+def type_case_keys(session, keys):
+    for key in keys:
+        if key is PAUSE:
+            time.sleep(0.2)
+            continue
+        type_keys(session, key)
+        time.sleep(0.03)
+
+
+class LineEditing(unittest.TestCase):
+    def test_the_table(self):
+        for case in cases():
+            with self.subTest(case.name):
+                self.run_case(case)
+
+    def run_case(self, case):
+        session = start(case)
+        self.addCleanup(close, session)
+        before = session.before
+        codec = CODEC[case.locale["LC_ALL"]]
+        read_screen(session, on_screen(HEAD.decode("cp866").encode(codec)[-10:]))
+        if case.edits:
+            wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+        type_case_keys(session, case.keys)
+        wait_until(lambda: waiting_for_the_key(session) or session.process.poll() is not None,
+                   "the key wait", 5, interval=0.01)
+        time.sleep(0.1)
+        self.assertIsNone(session.process.poll(), "the wait ended without a key")
+        self.assertEqual(unread(session), 0, "input left unread")
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+        screen = bytes(session.screen)
+        report = expected_report(case.word).decode("cp866").encode(codec)
+        self.assertIn(report.replace(b"\n", b"\r\n"), screen)
+        if case.rows is not None:
+            self.assertEqual(line_rows(rendered(screen, codec, case.columns)), case.rows)
+        self.assertEqual(termios.tcgetattr(session.slave), before)
+        self.assertEqual(pending_input(session), b"")
+        # Bracketed paste asked for while the line is edited, and only then.
+        on, off = PASTE_MODE
+        self.assertEqual(screen.count(on), screen.count(off))
+        if case.edits:
+            self.assertGreater(screen.count(on), 0)
+            self.assertLess(screen.rindex(off), screen.index(report[:10]))
+        else:
+            self.assertEqual(screen.count(on), 0)
+
+    def test_signals_in_the_middle_of_a_line(self):
+        # Ctrl+C and Ctrl+\\ as canonical mode has them, and signals from
+        # outside: the modes put back, the paste bracketing off, the end by
+        # the signal.
+        for name, key, number in (("ctrl_c", b"\x03", signal.SIGINT),
+                                  ("ctrl_backslash", b"\x1c", signal.SIGQUIT),
+                                  ("sigterm", None, signal.SIGTERM),
+                                  ("sighup", None, signal.SIGHUP)):
+            with self.subTest(name):
+                session = start(Case(name, [], b"", []))
+                self.addCleanup(close, session)
+                read_screen(session, b"A.A.)")
+                wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+                type_keys(session, b"Qwz")
+                read_screen(session, b"Qwz")
+                if key is None:
+                    session.process.send_signal(number)
+                else:
+                    type_keys(session, key)
+                self.assertEqual(finish(session), -number)
+                self.assertEqual(termios.tcgetattr(session.slave), session.before)
+                self.assertTrue(bytes(session.screen).endswith(PASTE_MODE[1]),
+                                session.screen[-20:])
+                self.assertEqual(pending_input(session), b"")
+
+    def test_a_second_key_typed_ahead_stays_for_the_shell(self):
+        case = Case("ahead", [], b"", [])
+        session = start(case)
+        self.addCleanup(close, session)
+        read_screen(session, b"A.A.)")
+        wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+        type_keys(session, b"Tulsov\rxy")
+        self.assertEqual(finish(session), ord("x"))
+        self.assertEqual(pending_input(session), b"y")
+
+
+    def test_a_failed_read_is_said_as_a_read_error(self):
+        # The terminal's far side closed, SIGHUP ignored: the editor's read
+        # fails (EIO), and the program says so as of any failed read.
+        with tempfile.TemporaryFile() as errors:
+            session = start(Case("hangup", [], b"", []), stderr=errors,
+                            ignored_signals=(signal.SIGHUP,))
+            self.addCleanup(close, session)
+            read_screen(session, b"A.A.)")
+            wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+            type_keys(session, b"Qwz")
+            read_screen(session, b"Qwz")
+            os.close(session.master)
+            session.master = -1
+            self.assertEqual(finish(session), 255)
+            errors.seek(0)
+            self.assertIn(b"assign: read error: Input/output error\n", errors.read())
+
+    def test_the_width_is_read_again_when_it_changes(self):
+        # 60 columns of text fill one row of 80 and two of 40: after the
+        # change, Home goes up a row from the line's end.
+        session = start(Case("resized", [], b"", []))
+        self.addCleanup(close, session)
+        read_screen(session, b"A.A.)")
+        wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+        type_keys(session, b"a" * 60)
+        read_screen(session, b"a" * 60)
+        type_keys(session, HOME)
+        read_screen(session, b"a" * 60 + b"\r")
+        fcntl.ioctl(session.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 40, 0, 0))
+        read_screen(session, b"\r\x1b[J" + b"a" * 60 + b"\x1b[1A\r")
+        type_keys(session, b"\r")
+        wait_until(lambda: waiting_for_the_key(session), "the key wait", 5, interval=0.01)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+
+
+class RealShell(unittest.TestCase):
+    """Ctrl+Z in the line and fg from bash: the shell's modes while stopped,
+    the line redrawn after fg and edited on."""
+
+    def test_ctrl_z_then_fg_redraws_the_line(self):
+        home = tempfile.mkdtemp()
+        master, slave = os.openpty()
+        env = environment(C_LOCALE)
+        env.update(HOME=home, PS1="$ ", TERM="dumb")
+        bash = subprocess.Popen(["bash", "--norc", "--noprofile", "--noediting", "-i"],
+                                stdin=slave, stdout=slave, stderr=slave, env=env,
+                                start_new_session=True, preexec_fn=take_terminal())
+        shell = Session(bash, master, slave)
+        self.addCleanup(close, shell)
+        read_screen(shell, b"$ ")
+        type_keys(shell, b"set -b\r")  # report a job's stop at once, not at the next prompt
+        read_screen(shell, b"set -b\r\n$ ")
+        before = termios.tcgetattr(slave)
+        type_keys(shell, b"TERM=xterm " + program.binary().encode() + b"\r")
+        read_screen(shell, b"A.A.)")
+        wait_until(lambda: editing(shell), "the line editor's mode", 5, interval=0.01)
+        type_keys(shell, b"Tlsov")
+        time.sleep(0.05)
+        type_keys(shell, b"\x1a")
+        read_screen(shell, b"Stopped")
+        wait_until(lambda: drain_screen(shell, 0.05).endswith(b"$ "), "the prompt", 5)
+        self.assertEqual(termios.tcgetattr(slave), before)
+        until_stopped = bytes(shell.screen).split(b"Stopped")[0]
+        self.assertEqual(until_stopped.count(PASTE_MODE[0]), until_stopped.count(PASTE_MODE[1]))
+        # bg: continued in the background, the program draws nothing and
+        # its read stops it again.
+        shown = len(shell.screen)
+        type_keys(shell, b"bg\r")
+        wait_until(lambda: drain_screen(shell, 0.05)[shown:].count(b"Stopped") > 0,
+                   "the stop in the background", 5)
+        self.assertNotIn(b"\x1b[J", shell.screen[shown:])
+        self.assertEqual(termios.tcgetattr(slave), before)
+        type_keys(shell, b"fg\r")
+        wait_until(lambda: editing(shell), "the line editor's mode after fg", 5, interval=0.01)
+        type_keys(shell, HOME + RIGHT + b"u\r")
+        wait_until(lambda: waiting_for_the_key(shell), "the key wait", 5, interval=0.01)
+        type_keys(shell, b"g")
+        wait_until(lambda: modes(shell) & termios.ICANON, "the end of the wait", 5)
+        type_keys(shell, b"echo status:$?\r")
+        read_screen(shell, b"status:103")
+        self.assertEqual(termios.tcgetattr(slave), before)
+        rows = rendered(bytes(shell.screen), "cp866", 80)
+        after_fg = rows[max(i for i, row in enumerate(rows) if row.endswith("fg")):]
+        self.assertIn("Tulsov", after_fg, "the line redrawn after fg, then edited")
+        tulsov, _ = program.run_piped(b"Tulsov\n")
+        self.assertIn(tulsov.split(b"\n")[5].decode("cp866").rstrip(), rows)
+
+
+if __name__ == "__main__":
+    unittest.main()
