@@ -80,6 +80,14 @@ INSTANTIATE_TEST_SUITE_P(
         input_case{"surrogate", "\xED\xA0\x80", "\xED\xA0\x80"},
         input_case{"beyond_unicode", "\xF4\x90\x80\x80", "\xF4\x90\x80\x80"},
         input_case{"from_f5_up", "\xF5\xFE\xFF", "\xF5\xFE\xFF"},
+        // F5 to FF lead nothing, even with continuation bytes after them
+        // (F5 to F7 would be four-byte leads past U+10FFFF, F8 to FD the old
+        // five- and six-byte forms)
+        input_case{"f5_to_f7_with_continuations", "\xF5\x80\x80\x80\xF7\xBF\xBF\xBF",
+                   "\xF5\x80\x80\x80\xF7\xBF\xBF\xBF"},
+        input_case{"f8_to_ff_with_continuations",
+                   "\xF8\x88\x80\x80\x80\xFC\x84\x80\x80\x80\x80\xFF\xBF\xBF\xBF",
+                   "\xF8\x88\x80\x80\x80\xFC\x84\x80\x80\x80\x80\xFF\xBF\xBF\xBF"},
         // a code page 866 file: its bytes are no UTF-8, so they keep their sum
         input_case{"cp866_ivanov", "\x88\xA2\xA0\xAD\xAE\xA2", "\x88\xA2\xA0\xAD\xAE\xA2"},
         // the last of each length, and the edges where the second byte narrows
@@ -161,6 +169,11 @@ TEST(Utf8Decoder, SaysHowManyBytesItUsed)
          "a",
          utf8_status::ill_formed, 2, 0},             // the lead and its continuation
         {"\xE0\x80", utf8_status::ill_formed, 1, 0}, // overlong from the second byte
+        {"\xF4\x8F\xBF\xBF", utf8_status::well_formed, 4, 0x10FFFF}, // the last lead
+        {"\xF5\x80\x80\x80", utf8_status::ill_formed, 1, 0},         // none after it
+        {"\xF7\xBF\xBF\xBF", utf8_status::ill_formed, 1, 0},
+        {"\xF8\x88\x80\x80\x80", utf8_status::ill_formed, 1, 0},
+        {"\xFF\xBF\xBF\xBF", utf8_status::ill_formed, 1, 0},
         {"", utf8_status::incomplete, 0, 0},
     };
     for (const decoder_case &c : cases) {

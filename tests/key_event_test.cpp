@@ -21,6 +21,7 @@ void PrintTo(const console_case &c, std::ostream *os)
 
 const unsigned long right_alt = 0x01;
 const unsigned long left_alt = 0x02;
+const unsigned long right_ctrl = 0x04;
 const unsigned long left_ctrl = 0x08;
 const unsigned long shift = 0x10;
 const unsigned long enhanced = 0x100;
@@ -77,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         console_case{"keypad_delete", {true, 0x2E, 0, 0}, pressed(0)},
         console_case{"windows_key", {true, 0x5B, 0, enhanced}, "passed over"},
         console_case{"right_windows_key", {true, 0x5C, 0, enhanced}, "passed over"},
+        // the left and right Shift, Ctrl and Alt, as some programs send them,
+        // and the keys on either side of them
+        console_case{"before_left_shift", {true, 0x9F, 0, 0}, pressed(0)},
+        console_case{"left_shift", {true, 0xA0, 0, shift}, "passed over"},
+        console_case{"right_shift", {true, 0xA1, 0, shift}, "passed over"},
+        console_case{"left_ctrl", {true, 0xA2, 0, left_ctrl}, "passed over"},
+        console_case{"right_ctrl", {true, 0xA3, 0, right_ctrl | enhanced}, "passed over"},
+        console_case{"left_alt", {true, 0xA4, 0, left_alt}, "passed over"},
+        console_case{"right_alt", {true, 0xA5, 0, right_alt | enhanced}, "passed over"},
+        console_case{"browser_back", {true, 0xA6, 0, enhanced}, pressed(0)},
         // keys with neither a character nor a code of their own
         console_case{"keypad_5_no_numlock", {true, 0x0C, 0, 0}, pressed(0)},
         console_case{"menu_key", {true, 0x5D, 0, enhanced}, pressed(0)},

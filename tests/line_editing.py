@@ -248,8 +248,11 @@ class LineEditing(unittest.TestCase):
                     type_keys(session, key)
                 self.assertEqual(finish(session), -number)
                 self.assertEqual(termios.tcgetattr(session.slave), session.before)
-                self.assertTrue(bytes(session.screen).endswith(PASTE_MODE[1]),
-                                session.screen[-20:])
+                # Bracketing off after it was last asked for; once the program
+                # is gone, the terminal may show what others write to it.
+                on, off = PASTE_MODE
+                screen = bytes(session.screen)
+                self.assertGreater(screen.rfind(off), screen.rfind(on), screen[-40:])
                 self.assertEqual(pending_input(session), b"")
 
     def test_a_second_key_typed_ahead_stays_for_the_shell(self):

@@ -264,6 +264,14 @@ TEST(LineEditor, ColumnsOfCharacters)
     typed control = type("a\x07");
     EXPECT_EQ(control.shown, "a^G");
     EXPECT_EQ(control.editor.line.column, 3);
+    // Its two glyphs wrap apart at a row's end, as the terminal wraps them:
+    // '^' ends the first row, 'G' starts the next.
+    typed split = type("ab\x07", false, 3);
+    EXPECT_EQ(split.editor.line.row, 1);
+    EXPECT_EQ(split.editor.line.column, 1);
+    typed redrawn = type("ab\x07\x02", false, 3);
+    EXPECT_EQ(redrawn.shown.substr(redrawn.shown.rfind("\r\x1B[J")), "\r\x1B[Jab^G\x1B[1A\r\x1B[2C")
+        << "the cursor on the '^' at the first row's end";
 }
 
 TEST(LineEditor, PlainTypingIsEchoedAsCanonicalModeEchoesIt)

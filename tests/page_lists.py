@@ -305,6 +305,28 @@ SPREADSHEETS = [
 ]
 
 
+# Spreadsheets no program wrote: repeats and places beyond the largest sheet
+# (1048576 rows, 16384 columns, 32767 characters in a cell), each before a
+# name that must then not be read, after one that must; none may hang the page.
+HOSTILE_ODS = ods(ods_row(("Tulsov", 1)) +
+                  ods_row((None, 10 ** 9), ("Ivanov", 1)) +
+                  ods_row(("Petrov<text:s text:c=\"1000000000\"/>P.", 1)) +
+                  ods_row((None, 1), repeated=10 ** 9) + ods_row(("Orlova", 1)))
+HOSTILE_XLSX = xlsx('<row r="1"><c r="A1" t="inlineStr"><is><t>Tulsov</t></is></c></row>'
+                    '<row r="2"><c r="ZZZZZZZZ2" t="inlineStr"><is><t>Ivanov</t></is></c></row>'
+                    '<row r="1000000000"><c r="A1000000000" t="inlineStr"><is><t>Orlova</t>'
+                    '</is></c></row>', "", [])
+
+
+def damaged_zip():
+    """An .xlsx whose central directory puts an entry's local header past
+    the end of the file."""
+    data = bytearray(xlsx("", "", []))
+    entry = data.rfind(b"PK\x01\x02")
+    data[entry + 42:entry + 46] = (len(data) + 1000).to_bytes(4, "little")
+    return bytes(data)
+
+
 def docx():
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
@@ -393,6 +415,26 @@ class Kinds(unittest.TestCase):
                 self.assertEqual(len(re.findall(r"[.!?](?:\s|$)", status)), 1, status)
                 self.assertFalse(shown("table"))
                 self.assertEqual(driver().find_element(By.ID, "list").get_property("value"), "")
+
+    def test_hostile_and_damaged_spreadsheets(self):
+        for name, data, expected in [("group.ods", HOSTILE_ODS, ["Tulsov", "Petrov"]),
+                                     ("group.xlsx", HOSTILE_XLSX, ["Tulsov"])]:
+            with self.subTest(name):
+                opened(name, data)
+                wait_for(lambda: text_of("table-status").startswith("Строк в таблице"))
+                self.assertEqual([cells[2] for cells in table_rows()], expected)
+        with self.subTest("content that inflates past the room of any list"):
+            out = io.BytesIO()
+            with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
+                archive.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
+                archive.writestr("content.xml", b" " * (80 * 1024 * 1024))
+            opened("group.ods", out.getvalue())
+            self.assertTrue(text_of("table-status").startswith(
+                "Файл слишком велик для списка группы: "), text_of("table-status"))
+        with self.subTest("a local header past the end"):
+            opened("group.xlsx", damaged_zip())
+            self.assertTrue(text_of("table-status").startswith(
+                "Файл не удалось прочитать — похоже, он повреждён: "), text_of("table-status"))
 
     def test_a_browser_that_cannot_inflate_asks_for_csv(self):
         for name, script in [("no DecompressionStream", "delete window.DecompressionStream;"),

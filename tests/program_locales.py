@@ -3,6 +3,7 @@ pseudo-terminal: the screen reads the program's texts in the locale's own
 set, and a surname or a key typed in that set counts as under UTF-8. The
 program reads the locale's name only, so none needs to be installed."""
 
+import os
 import unittest
 
 import program
@@ -17,6 +18,10 @@ SETS = [
     ("iso8859_5", {"LC_ALL": "ru_RU.ISO-8859-5", "LANG": "C.UTF-8"}),
 ]
 WHOLE_TEXT = (HEAD + IVANOV_REPORT + TAIL).decode("cp866")
+# How long the prompt may take to come, in seconds: an emulator (qemu-user)
+# and the sanitizers start the program several times slower.
+SLOWED = os.environ.get("ASSIGN_EMULATOR") or os.environ.get("ASSIGN_SANITIZED")
+PROMPT_BOUND = 5.0 * (4 if SLOWED else 1)
 
 
 def in_set(text, charset):
@@ -50,6 +55,18 @@ class ThroughPipes(unittest.TestCase):
 
 
 class InATerminal(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # A set whose prompt never comes would have every test below wait
+        # out its bound: one look at each set first fails them all at once.
+        for charset, locale in SETS:
+            session = start_in_terminal(locale=locale)
+            try:
+                read_screen(session, on_screen(in_set(HEAD.decode("cp866"), charset)),
+                            PROMPT_BOUND)
+            finally:
+                close(session)
+
     def start(self, locale):
         session = start_in_terminal(locale=locale)
         self.addCleanup(close, session)

@@ -187,7 +187,9 @@ class BrokenStreams(unittest.TestCase):
                    ("closed pipe", {"preexec_fn": closed_pipe}, "Broken pipe"),
                    ("closed descriptor", {"preexec_fn": lambda: os.close(1)},
                     "Bad file descriptor"))
-        for locale in (C_LOCALE, UTF8_LOCALE):
+        # Each locale's form of the output: the bytes as they are, UTF-8,
+        # and an 8-bit set, each with a stream buffer of its own to flush.
+        for locale in (C_LOCALE, UTF8_LOCALE, {"LC_ALL": "ru_RU.KOI8-R"}):
             for name, streams, reason in outputs:
                 with self.subTest(locale=locale, output=name), contextlib.ExitStack() as files:
                     if "stdout" in streams:

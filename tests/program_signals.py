@@ -26,6 +26,15 @@ def stopped_event(number):
     return f"stopped {int(signal.SIGSTOP if EMULATED else number)}"
 
 
+def set_editing_modes(slave):
+    """Modes of the shell's own (line editing, say), unlike any the program
+    saved: returned as the terminal reports them back."""
+    editing = termios.tcgetattr(slave)
+    editing[3] &= ~(termios.ICANON | termios.ECHO)
+    termios.tcsetattr(slave, termios.TCSANOW, editing)
+    return termios.tcgetattr(slave)
+
+
 class EndingSignals(unittest.TestCase):
     def waiting_session(self, ignored_signals=()):
         session = start_in_terminal(ignored_signals=ignored_signals)
@@ -128,15 +137,30 @@ class JobControl(unittest.TestCase):
             with self.subTest(signal.Signals(number).name):
                 job, before = self.waiting_job(restore_modes=False)
                 self.stop(job, before)
-                editing = termios.tcgetattr(job.slave)
-                editing[3] &= ~(termios.ICANON | termios.ECHO)
-                termios.tcsetattr(job.slave, termios.TCSANOW, editing)
-                editing = termios.tcgetattr(job.slave)  # as the terminal reports them back
+                editing = set_editing_modes(job.slave)
                 job_shell.resume_in_background(job)
                 self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGTTIN))
                 self.assertEqual(termios.tcgetattr(job.slave), editing)
                 os.kill(job.pid, number)
                 job_shell.resume_in_background(job)  # as a shell's kill continues a stopped job
+                self.assertEqual(job_shell.next_event(job), f"killed {int(number)}")
+                self.assertEqual(termios.tcgetattr(job.slave), editing)
+
+    def test_ended_after_sigstop_leaves_the_shells_new_modes(self):
+        # SIGSTOP cannot be caught: the program stops with raw mode still
+        # its own, the shell puts its modes back and then sets others. Ended
+        # from there by kill (the signal, then the SIGCONT that a shell's kill
+        # adds for a stopped job), out of the foreground, the program must
+        # not put its saved modes over the shell's.
+        for number in (signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal.Signals(number).name):
+                job, before = self.waiting_job(restore_modes=True)
+                os.kill(job.pid, signal.SIGSTOP)
+                self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGSTOP))
+                self.assertEqual(termios.tcgetattr(job.slave), before)
+                editing = set_editing_modes(job.slave)
+                os.kill(job.pid, number)
+                job_shell.resume_in_background(job)
                 self.assertEqual(job_shell.next_event(job), f"killed {int(number)}")
                 self.assertEqual(termios.tcgetattr(job.slave), editing)
 
@@ -284,6 +308,27 @@ class RealShell(unittest.TestCase):
                 type_keys(shell, b"kill -" + name.encode() + b" %1\r")
                 wait_until(lambda: process_state(pid) is None, "the end of the program", 5)
                 self.assertEqual(termios.tcgetattr(shell.slave), modes)
+
+    def test_ended_after_sigstop_leaves_the_shells_new_modes(self):
+        # Stopped by SIGSTOP in the foreground, with raw mode taken and no
+        # handler to give it up: bash puts its modes back, stty -echo changes
+        # them, and kill %1 ends the program from the background.
+        shell = self.start_bash()
+        before = termios.tcgetattr(shell.slave)
+        type_keys(shell, binary().encode() + b"\r")
+        read_screen(shell, on_screen(HEAD))
+        type_keys(shell, b"abc\r")
+        wait_for_raw_mode(shell)
+        pid = program_process(shell)
+        os.kill(pid, signal.SIGSTOP)
+        wait_for_screen_count(shell, b"Stopped", 1)
+        wait_until(lambda: termios.tcgetattr(shell.slave) == before, "the shell's modes", 5)
+        self.run_command(shell, b"stty -echo")
+        wait_until(lambda: not termios.tcgetattr(shell.slave)[3] & termios.ECHO, "stty -echo", 5)
+        modes = termios.tcgetattr(shell.slave)
+        type_keys(shell, b"kill %1\r")
+        wait_until(lambda: process_state(pid) is None, "the end of the program", 5)
+        self.assertEqual(termios.tcgetattr(shell.slave), modes)
 
     def test_stop_bg_fg_from_a_real_shell(self):
         shell = self.start_bash()

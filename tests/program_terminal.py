@@ -10,7 +10,7 @@ import unittest
 import program
 from program import (ABC_REPORT, HEAD, TAIL, UTF8_LOCALE, close, finish, in_utf8, on_screen,
                      pending_input, read_screen, start_in_terminal, type_keys, wait_for_raw_mode,
-                     without_paste_mode)
+                     wait_until, without_paste_mode)
 
 
 def set_erase_character(session, erase):
@@ -19,6 +19,49 @@ def set_erase_character(session, erase):
     attributes = termios.tcgetattr(session.slave)
     attributes[6][termios.VERASE] = bytes([erase])
     termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
+
+
+def waiting_call(pid):
+    """The number of the system call the process is blocked in, or None
+    while it runs, as Linux's /proc tells (an emulator's process is blocked
+    in the host's calls)."""
+    with open(f"/proc/{pid}/syscall") as f:
+        number = f.read().split()[0]
+    return None if number == "running" else int(number)
+
+
+def bytes_read(pid):
+    """How many bytes the process has read so far, from anywhere."""
+    with open(f"/proc/{pid}/io") as f:
+        return int(dict(line.split(": ") for line in f)["rchar"])
+
+
+def idle_key_wait(session):
+    """Once the program waits for its first key, with nothing typed: the
+    call it is blocked in and the bytes it has read."""
+    pid = session.process.pid
+    wait_until(lambda: waiting_call(pid) is not None, "the wait for the first key", 5,
+               interval=0.01)
+    return waiting_call(pid), bytes_read(pid)
+
+
+def wait_for_the_next_key(session, idle, typed):
+    """Waits until the program has read the `typed` bytes since it was `idle`
+    and is blocked again in the call it waits for a key in: within a key's
+    sequence or a reply it would be waiting out the escape timeout instead,
+    in another call. So what comes next comes after the timeout, however
+    slow the machine."""
+    pid = session.process.pid
+    reading, before = idle
+
+    def state():
+        # Read first, blocked after: blocked in `reading` once all is read.
+        read = bytes_read(pid) - before
+        return waiting_call(pid), read
+
+    wait_until(lambda: state() == (reading, typed),
+               lambda: f"the wait for a new key; blocked in and bytes read: {state()}, "
+                       f"not {(reading, typed)}", 5, interval=0.01)
 
 
 def answer_prompt(session, head, word, key):
@@ -141,7 +184,8 @@ class TerminalRun(unittest.TestCase):
         # its own: the first byte after the pause ends the wait and the rest
         # is left unread, whether it is the rest of the reply or a key after
         # a reply cut off for good. A long reply is passed over as it comes,
-        # a string from its start.
+        # a string from its start. The pause lasts until the program waits
+        # for a new key, not for a while.
         long_reply = b"\x1b[?1" + b";1" * 40
         string = b"\x1b]11;rgb:ffff/"
         cases = [("long_reply_in_two_writes", long_reply, b";1c", b";", b"1c"),
@@ -154,8 +198,9 @@ class TerminalRun(unittest.TestCase):
                 read_screen(session, on_screen(HEAD))
                 type_keys(session, b"abc\r")
                 wait_for_raw_mode(session)
+                idle = idle_key_wait(session)
                 type_keys(session, first)
-                time.sleep(0.3)
+                wait_for_the_next_key(session, idle, len(first))
                 self.assertIsNone(session.process.poll(), "the wait ended within the reply")
                 type_keys(session, after_pause)
                 self.assertEqual(finish(session), key[0])

@@ -185,6 +185,20 @@ INSTANTIATE_TEST_SUITE_P(
                     sequence_case{"caps_lock", "\x1B[57358u", over}),
     name_of);
 
+// Ctrl and Ctrl+Alt with a character key, in both forms that give its code:
+// Ctrl makes the control character of @ to _ and of the letters, as on
+// Windows, and Alt held with Ctrl leaves it so (Ctrl+Alt is no Alt+letter).
+INSTANTIATE_TEST_SUITE_P(
+    CtrlCharacters, WholeSequence,
+    testing::Values(sequence_case{"other_keys_ctrl_at", "\x1B[27;5;64~", pressed(0)},
+                    sequence_case{"other_keys_ctrl_underscore", "\x1B[27;5;95~", pressed(31)},
+                    sequence_case{"other_keys_ctrl_alt_a", "\x1B[27;7;97~", pressed(1)},
+                    sequence_case{"other_keys_ctrl_alt_shift_z", "\x1B[27;8;90~", pressed(26)},
+                    sequence_case{"kitty_ctrl_at", "\x1B[64;5u", pressed(0)},
+                    sequence_case{"kitty_ctrl_underscore", "\x1B[95;5u", pressed(31)},
+                    sequence_case{"kitty_ctrl_alt_a", "\x1B[97;7u", pressed(1)}),
+    name_of);
+
 INSTANTIATE_TEST_SUITE_P(Rxvt, WholeSequence,
                          testing::Values(sequence_case{"home", "\x1B[7~", pressed(224)},
                                          sequence_case{"end", "\x1B[8~", pressed(224)},
@@ -316,6 +330,10 @@ TEST(TerminalBytes, AByteThatCannotGoOnEndsTheKeyAndIsNotPartOfIt)
          "a",
          pressed(']'), 2},
         {"\x1BPx", pressed(0), 2},
+        // F5 and up lead nothing: each stands for itself, and what follows
+        // it is the next key's
+        {"\xF5\x80\x80\x80", pressed(0xF5), 1},
+        {"\xF8\x88\x80\x80\x80", pressed(0xF8), 1},
     };
     for (const cut_case &c : cases) {
         key_result key = decode(c.bytes, false);

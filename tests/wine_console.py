@@ -9,6 +9,7 @@ and with a plain file as standard output wine stops treating the console as
 one, so piped output goes through cat into the file."""
 
 import os
+import re
 import shlex
 import subprocess
 import tempfile
@@ -64,14 +65,18 @@ def program_command(code_page, stdin):
     return f"wine cmd /c {shlex.quote(command)}"
 
 
-def run_at_console(folder, word, key, piped=True, code_page=None, stdin=None):
+def run_at_console(folder, word, key, piped=True, code_page=None, stdin=None, debug=None):
     """Types `word` and Enter at the program's console (unless standard
     input is the file `stdin`), then `key` (tmux key names). Returns standard
     output (piped) or the screen's lines from the prompt on, read before the
-    key (not piped), and the exit status."""
+    key (not piped), and the exit status. With `debug` wine's channels are
+    set so for the program alone, and its log goes to the file `wine.log`."""
     out, status = os.path.join(folder, "out"), os.path.join(folder, "status")
     script = os.path.join(folder, "run.sh")
     run = program_command(code_page, stdin)
+    if debug is not None:
+        run = (f"WINEDEBUG={shlex.quote(debug)} {run} "
+               f"2> {shlex.quote(os.path.join(folder, 'wine.log'))}")
     if piped:
         run += f" | cat > {shlex.quote(out)}"
     with open(script, "w") as f:
@@ -100,6 +105,39 @@ def run_at_console(folder, word, key, piped=True, code_page=None, stdin=None):
     finally:
         subprocess.run(["tmux", "-L", SOCKET, "kill-server"], timeout=10, check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+# The calls of the key wait that wine's relay log is to show: the program's
+# imports of kernel32 may be bound to kernelbase, where wine keeps them.
+KEY_WAIT_CALLS = ("SetConsoleCtrlHandler", "SetConsoleMode", "ReadConsoleInputW")
+RELAY_CALL = re.compile(r"^(\w+):Call (?:KERNEL32|KERNELBASE)\.(\w+)\(([^)]*)\)")
+
+
+def relayed_calls(log):
+    """The key wait's calls in a relay log, made by the thread that reads
+    the console's input (wine's own programs make some of the others), in
+    order, a run of reads as one: (name, handler or handle, flag or mode),
+    the last None for a read."""
+    calls = [match.groups() for match in map(RELAY_CALL.match, log.decode().splitlines())
+             if match and match.group(2) in KEY_WAIT_CALLS]
+    readers = {thread for thread, name, _ in calls if name == "ReadConsoleInputW"}
+    if len(readers) != 1:
+        raise AssertionError(f"no one thread reads the console: {calls}")
+    ours = []
+    for thread, name, arguments in calls:
+        words = [int(word, 16) for word in arguments.split(",")]
+        call = (name, words[0], None if name == "ReadConsoleInputW" else words[1])
+        if thread in readers and not (ours and call == ours[-1] and call[2] is None):
+            ours.append(call)
+    return ours
+
+
+def relay_settings(action, *value):
+    """Adds or deletes the prefix's list of the calls that wine's relay
+    channel logs (it logs every call without one)."""
+    subprocess.run(["wine", "reg", action, "HKCU\\Software\\Wine\\Debug", "/v", "RelayInclude",
+                    *value, "/f"], env=wine.environment(EXE), timeout=60, check=True,
+                   stdin=subprocess.DEVNULL, capture_output=True)
 
 
 class WineConsole(unittest.TestCase):
@@ -146,6 +184,26 @@ class WineConsole(unittest.TestCase):
         out, status = run_at_console(self.folder, None, ["-l", "k"], code_page=1251, stdin=word)
         self.assertEqual(out, crlf(HEAD + IVANOV_REPORT + TAIL))
         self.assertEqual(status, ord("k"))
+
+    def test_control_handler_is_added_for_the_wait_alone(self):
+        # Wine's relay log shows each call with its arguments. The handler
+        # that puts the mode back must be there before the mode is set to 0
+        # and gone only once the mode is back, and no longer.
+        include = ";".join(f"{dll}.{name}" for dll in ("KERNEL32", "KERNELBASE")
+                           for name in KEY_WAIT_CALLS)
+        relay_settings("add", "/t", "REG_SZ", "/d", include)
+        self.addCleanup(relay_settings, "delete")
+        out, status = run_at_console(self.folder, "abc", ["-l", "x"], debug="+relay")
+        self.assertEqual(out, crlf(HEAD + ABC_REPORT + TAIL))
+        self.assertEqual(status, ord("x"))
+        calls = relayed_calls(read(os.path.join(self.folder, "wine.log")))
+        handler, console, mode = calls[-1][1], calls[-2][1], calls[-2][2]
+        self.assertEqual(calls[-5:], [("SetConsoleCtrlHandler", handler, 1),
+                                      ("SetConsoleMode", console, 0),
+                                      ("ReadConsoleInputW", console, None),
+                                      ("SetConsoleMode", console, mode),
+                                      ("SetConsoleCtrlHandler", handler, 0)], calls)
+        self.assertNotEqual(mode, 0, "the mode from before the wait")
 
     def test_initials_are_left_out(self):
         out, status = run_at_console(self.folder, "Tulsov A.A.", ["-l", "q"])

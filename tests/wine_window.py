@@ -282,8 +282,6 @@ class WineWindow(unittest.TestCase):
                   ("cyrillic_zhe", typed("ж"), 166),
                   ("euro_not_in_code_page_866", typed("€"), ord("?")),
                   ("beyond_the_basic_plane", through_input_method(NON_BMP), ord("?")),
-                  # Last: once in thirty runs, the program run after it in
-                  # the same window ended at once with -1, before any key.
                   ("alt_letter", key("alt+x"), 0)])
         word = os.path.join(self.folder, "word.txt")
         with open(word, "wb") as f:

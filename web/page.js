@@ -631,7 +631,7 @@
     }
     var start = bytes.subarray(0, 4096);
     var utf16 = startsWith(bytes, [0xff, 0xfe]) || startsWith(bytes, [0xfe, 0xff]);
-    return !utf16 && start.indexOf(0) >= 0 ? "не текстовый файл" : "";
+    return !utf16 && start.indexOf(0) >= 0 ? "двоичный файл" : "";
   }
 
   // What to do instead, for a file the page cannot read: how a list is
@@ -680,14 +680,36 @@
     return entries;
   }
 
-  // An entry's text: stored as it is, or deflated.
+  // The most an entry may inflate to: a group's sheet is a small part of
+  // it, and a few kilobytes of deflate can stand for gigabytes.
+  var inflatedRoom = 64 * 1024 * 1024;
+
+  // An entry's text: stored as it is, or deflated. A deflated one that
+  // outgrows `inflatedRoom` is given up, rejected with "too large".
   function zipText(bytes, entry) {
     var data = bytes.subarray(entry.data, entry.data + entry.size);
     if (entry.method === 0) {
       return Promise.resolve(new TextDecoder().decode(data));
     }
     var stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-    return new Response(stream).text();
+    var reader = stream.getReader();
+    var decoder = new TextDecoder();
+    var parts = [];
+    var inflated = 0;
+    function take(read) {
+      if (read.done) {
+        parts.push(decoder.decode());
+        return parts.join("");
+      }
+      inflated += read.value.length;
+      if (inflated > inflatedRoom) {
+        reader.cancel();
+        throw new Error("too large");
+      }
+      parts.push(decoder.decode(read.value, { stream: true }));
+      return reader.read().then(take);
+    }
+    return reader.read().then(take);
   }
 
   function canInflate() {
@@ -727,6 +749,14 @@
     return { rows: [], empty: 0 };
   }
 
+  // The largest sheet Excel and Calc make. A file that places a row, a
+  // cell or a cell's text beyond them is none they wrote: what lies beyond
+  // is not read, so that no repeat or place in it can take the page's time
+  // and memory.
+  var sheetRows = 1048576;
+  var sheetColumns = 16384;
+  var cellCharacters = 32767;
+
   function addRow(sheet, cells, times) {
     while (cells.length > 0 && cells[cells.length - 1] === "") {
       cells.pop();
@@ -735,10 +765,14 @@
       sheet.empty += times;
       return;
     }
+    var room = sheetRows - sheet.rows.length - Math.max(sheet.empty, 0);
+    if (room <= 0) {
+      return;
+    }
     for (; sheet.empty > 0; --sheet.empty) {
       sheet.rows.push([]);
     }
-    for (var each = 0; each < Math.min(times, 1000); ++each) {
+    for (var each = 0; each < Math.min(times, 1000, room); ++each) {
       sheet.rows.push(cells);
     }
   }
@@ -788,6 +822,9 @@
       children(row, "c").forEach(function (cell) {
         var column = columnOf(cell.getAttribute("r"));
         var at = column >= 0 ? column : cells.length;
+        if (at >= sheetColumns) {
+          return;
+        }
         var type = cell.getAttribute("t");
         var value = children(cell, "v").map(function (v) {
           return v.textContent;
@@ -809,6 +846,10 @@
   var tableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
   var textNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 
+  // A cell's run of spaces, cut from one string: the browsers' slices share
+  // its characters, so that many runs in a cell take no memory of their own.
+  var spaces = " ".repeat(cellCharacters);
+
   // An OpenDocument cell's text as shown: its paragraphs on lines of their
   // own, its spaces (text:s) and tabs written out.
   function odsText(node) {
@@ -817,7 +858,7 @@
         return child.nodeValue;
       }
       if (child.localName === "s") {
-        return " ".repeat(Number(child.getAttributeNS(textNs, "c")) || 1);
+        return spaces.slice(0, Number(child.getAttributeNS(textNs, "c")) || 1);
       }
       if (child.localName === "tab") {
         return "\t";
@@ -839,14 +880,15 @@
       }).forEach(function (cell) {
         var times = Number(cell.getAttributeNS(tableNs, "number-columns-repeated")) || 1;
         var text = children(cell, "p").map(odsText).join("\n");
-        if (text === "") {
+        if (text === "" || cells.length + pending >= sheetColumns) {
           pending += times;
           return;
         }
         for (; pending > 0; --pending) {
           cells.push("");
         }
-        for (var each = 0; each < Math.min(times, 100); ++each) {
+        var repeats = Math.min(times, 100, sheetColumns - cells.length);
+        for (var each = 0; each < repeats; ++each) {
           cells.push(text);
         }
       });
@@ -901,9 +943,11 @@
 
   function readFile(bytes, name) {
     if (startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) || startsWith(bytes, [0x50, 0x4b, 0x05, 0x06])) {
-      return readZip(bytes).catch(function () {
-        return { refused: "Файл не удалось прочитать, похоже, он повреждён: " +
-          saveAs("CSV или .xlsx") };
+      // A damaged archive may throw at once as well as fail later.
+      return Promise.resolve(bytes).then(readZip).catch(function (error) {
+        var why = error.message === "too large" ? "Файл слишком велик для списка группы: "
+          : "Файл не удалось прочитать — похоже, он повреждён: ";
+        return { refused: why + saveAs("CSV или .xlsx") };
       });
     }
     var kind = binaryKind(bytes, name);

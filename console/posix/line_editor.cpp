@@ -110,6 +110,9 @@ struct character {
     int columns;
     unsigned char shown[4]; // the bytes that show it (a tab: `columns` spaces)
     std::size_t shown_length;
+    // Shown as glyphs of one column each (^X, a tab's spaces), which the
+    // terminal wraps apart; a wide character goes to the next row whole.
+    bool in_parts;
 };
 
 void show(const character &c, std::string &out)
@@ -131,7 +134,7 @@ character tab_at(int column, int columns)
     }
     int width = tab_stop - column % tab_stop;
     width = column + width > columns ? columns - column : width;
-    return {1, width, {' ', ' ', ' ', ' '}, 0};
+    return {1, width, {' ', ' ', ' ', ' '}, 0, true};
 }
 
 character character_at(const line_state &line, std::size_t at, int column)
@@ -140,7 +143,7 @@ character character_at(const line_state &line, std::size_t at, int column)
     if (*p == '\t') {
         return tab_at(column, line.columns);
     }
-    character c = {1, 1, {*p, 0, 0, 0}, 1};
+    character c = {1, 1, {*p, 0, 0, 0}, 1, false};
     if (line.utf8 && *p >= 0x80) {
         utf8_character read = decode_utf8(p, line.length - at);
         c.length = read.status == utf8_status::incomplete ? line.length - at : read.length;
@@ -160,6 +163,7 @@ character character_at(const line_state &line, std::size_t at, int column)
         c.shown[1] = static_cast<unsigned char>(*p ^ 0x40);
         c.shown_length = 2;
         c.columns = 2;
+        c.in_parts = true;
     }
     return c;
 }
@@ -189,6 +193,18 @@ place advance(place p, int width, int columns)
         p.column = 0;
     }
     p.column += width;
+    return p;
+}
+
+// Past a character as the terminal shows it: its glyphs one by one.
+place past(const character &c, place p, int columns)
+{
+    if (!c.in_parts) {
+        return advance(p, c.columns, columns);
+    }
+    for (int i = 0; i < c.columns; ++i) {
+        p = advance(p, 1, columns);
+    }
     return p;
 }
 
@@ -227,11 +243,11 @@ void redraw(line_state &line, std::string &out)
     for (std::size_t at = 0; at < line.length;) {
         const character c = character_at(line, at, end.column);
         if (at == line.cursor) {
-            const int width = c.columns > 0 ? c.columns : 1;
+            const int width = c.columns > 0 && !c.in_parts ? c.columns : 1;
             target = end.column + width > line.columns ? place{end.row + 1, 0} : end;
         }
         show(c, out);
-        end = advance(end, c.columns, line.columns);
+        end = past(c, end, line.columns);
         at += c.length;
     }
     if (line.cursor == line.length) {
@@ -284,7 +300,7 @@ void insert(line_state &line, const line_key &key, bool more_waiting, std::strin
     // echoes it, the terminal wrapping it.
     const character c = character_at(line, line.cursor, line.column);
     show(c, out);
-    const place p = advance({line.row, line.column}, c.columns, line.columns);
+    const place p = past(c, {line.row, line.column}, line.columns);
     line.row = p.row;
     line.column = p.column;
     line.cursor += key.length;

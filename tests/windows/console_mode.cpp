@@ -16,7 +16,7 @@
 //
 //     width COLUMNS | before N MODE | mode MODE | line TEXT (UTF-8) |
 //     wrote EVENTS | not started, error CODE | status N CODE |
-//     after N MODE | left N COUNT | done
+//     after N MODE | unread VIRTUAL-KEY CHARACTER | left N COUNT | done
 
 #include <cstdio>
 #include <cwchar>
@@ -141,7 +141,9 @@ void log_changes(const watch &w, console_state &seen)
 }
 
 // Key presses with a character still in the console's input, which the
-// run should have taken; the input is emptied for the next run.
+// run should have taken; the input is emptied for the next run. Each is
+// logged with its virtual key and character, so that a key that ended no
+// wait is seen for what it was.
 long long characters_left(const watch &w)
 {
     long long count = 0;
@@ -154,14 +156,36 @@ long long characters_left(const watch &w)
         }
         const KEY_EVENT_RECORD &key = record.Event.KeyEvent;
         if (record.EventType == KEY_EVENT && key.bKeyDown != FALSE && key.uChar.UnicodeChar != 0) {
+            write_log(w, L"unread " + std::to_wstring(key.wVirtualKeyCode) + L" " +
+                             std::to_wstring(key.uChar.UnicodeChar));
             ++count;
         }
     }
 }
 
+// Starts `command`. Wine now and then fails to create a process (error
+// 1359, an internal error): the program has not run then, so it is started
+// again, a few times at most. Each failure is logged.
+bool start_program(const watch &w, const std::wstring &command, STARTUPINFOW &start,
+                   PROCESS_INFORMATION &child)
+{
+    const int attempts = 5;
+    const DWORD pause_ms = 100;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        std::wstring line = command; // CreateProcessW may write into its command line
+        if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                           &start, &child) != FALSE) {
+            return true;
+        }
+        write_log(w, L"not started, error", static_cast<long long>(GetLastError()));
+        Sleep(pause_ms);
+    }
+    return false;
+}
+
 // Starts `command`, with standard input `in` and output `out`, and logs
 // what changes until it ends; its exit status, or -1 if it cannot start.
-long long run_once(const watch &w, std::wstring command, HANDLE in, HANDLE out)
+long long run_once(const watch &w, const std::wstring &command, HANDLE in, HANDLE out)
 {
     STARTUPINFOW start = {};
     start.cb = sizeof start;
@@ -170,9 +194,7 @@ long long run_once(const watch &w, std::wstring command, HANDLE in, HANDLE out)
     start.hStdOutput = out;
     start.hStdError = w.output;
     PROCESS_INFORMATION child = {};
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start,
-                       &child) == FALSE) {
-        write_log(w, L"not started, error", static_cast<long long>(GetLastError()));
+    if (!start_program(w, command, start, child)) {
         return -1;
     }
     console_state seen = {input_mode(w), cursor_line(w)};
