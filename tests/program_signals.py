@@ -315,7 +315,7 @@ class RealShell(unittest.TestCase):
         # them, and kill %1 ends the program from the background.
         shell = self.start_bash()
         before = termios.tcgetattr(shell.slave)
-        type_keys(shell, binary().encode() + b"\r")
+        type_keys(shell, shlex.quote(binary()).encode() + b"\r")
         read_screen(shell, on_screen(HEAD))
         type_keys(shell, b"abc\r")
         wait_for_raw_mode(shell)
