@@ -19,9 +19,9 @@ from dataclasses import dataclass, field
 import pyte
 
 import program
-from program import (C_LOCALE, HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
+from program import (HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
                      drain_screen, environment, expected_report, finish, on_screen, pending_input,
-                     read_screen, take_terminal, type_keys, wait_until)
+                     read_screen, start_bash, take_terminal, type_keys, wait_until)
 
 KOI8_LOCALE = {"LC_ALL": "ru_RU.KOI8-R"}
 CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r"}
@@ -307,18 +307,8 @@ class RealShell(unittest.TestCase):
     the line redrawn after fg and edited on."""
 
     def test_ctrl_z_then_fg_redraws_the_line(self):
-        home = tempfile.mkdtemp()
-        master, slave = os.openpty()
-        env = environment(C_LOCALE)
-        env.update(HOME=home, PS1="$ ", TERM="dumb")
-        bash = subprocess.Popen(["bash", "--norc", "--noprofile", "--noediting", "-i"],
-                                stdin=slave, stdout=slave, stderr=slave, env=env,
-                                start_new_session=True, preexec_fn=take_terminal())
-        shell = Session(bash, master, slave)
-        self.addCleanup(close, shell)
-        read_screen(shell, b"$ ")
-        type_keys(shell, b"set -b\r")  # report a job's stop at once, not at the next prompt
-        read_screen(shell, b"set -b\r\n$ ")
+        shell = start_bash(self)
+        slave = shell.slave
         before = termios.tcgetattr(slave)
         type_keys(shell, b"TERM=xterm " + shlex.quote(program.binary()).encode() + b"\r")
         read_screen(shell, b"A.A.)")

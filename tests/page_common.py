@@ -170,6 +170,14 @@ def end_emulation():
             "document.documentElement.style.backgroundColor = '';")
 
 
+def table_rows():
+    """The teacher's table as shown: each row's cells' texts."""
+    return driver.execute_script(
+        "return Array.prototype.map.call(document.querySelectorAll('#rows tr'), function (tr) {"
+        "  return Array.prototype.map.call(tr.cells, function (td) { return td.textContent; });"
+        "});")
+
+
 def page_text():
     return alone.read_text(encoding="utf-8")
 

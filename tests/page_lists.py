@@ -21,7 +21,8 @@ from pathlib import Path
 from xml.sax.saxutils import escape
 
 import page_common as page
-from page_common import By, open_page, program_ranges, setUpModule, shown, text_of, wait_for
+from page_common import (By, open_page, program_ranges, setUpModule, shown, table_rows, text_of,
+                         wait_for)
 
 assert setUpModule  # run by unittest
 
@@ -40,13 +41,6 @@ def same_as(line):
 
 def driver():
     return page.driver
-
-
-def table_rows():
-    return driver().execute_script(
-        "return Array.prototype.map.call(document.querySelectorAll('#rows tr'), function (tr) {"
-        "  return Array.prototype.map.call(tr.cells, function (td) { return td.textContent; });"
-        "});")
 
 
 def opened(name, data):

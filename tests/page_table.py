@@ -18,7 +18,7 @@ from pathlib import Path
 import page_common as page
 from browser import printed_pdf
 from page_common import (By, emulate, end_emulation, open_page, program_ranges, set_value,
-                         setUpModule, shown, text_of, wait_for)
+                         setUpModule, shown, table_rows, text_of, wait_for)
 
 assert setUpModule  # run by unittest
 
@@ -97,13 +97,6 @@ LINE_ENDS = [("LF", "\n"), ("CR LF", "\r\n"), ("CR", "\r")]
 
 def driver():
     return page.driver
-
-
-def table_rows():
-    return driver().execute_script(
-        "return Array.prototype.map.call(document.querySelectorAll('#rows tr'), function (tr) {"
-        "  return Array.prototype.map.call(tr.cells, function (td) { return td.textContent; });"
-        "});")
 
 
 def open_teacher():

@@ -6,8 +6,10 @@ import fcntl
 import os
 import resource
 import select
+import shutil
 import signal
 import subprocess
+import tempfile
 import termios
 import time
 from dataclasses import dataclass, field
@@ -201,6 +203,27 @@ def close(session):
     for fd in (session.master, session.slave):
         if fd >= 0:
             os.close(fd)
+
+
+def start_bash(test):
+    """bash itself in a new pseudo-terminal, interactive with job control and
+    without line editing, so that its own modes are canonical with echo; it
+    reports a job's stop at once (set -b), not at the next prompt. Closed
+    with the test."""
+    home = tempfile.mkdtemp()
+    test.addCleanup(shutil.rmtree, home, True)
+    master, slave = os.openpty()
+    env = environment(C_LOCALE)
+    env.update(HOME=home, PS1="$ ", TERM="dumb")
+    bash = subprocess.Popen(["bash", "--norc", "--noprofile", "--noediting", "-i"],
+                            stdin=slave, stdout=slave, stderr=slave, env=env,
+                            start_new_session=True, preexec_fn=take_terminal())
+    session = Session(bash, master, slave)
+    test.addCleanup(close, session)
+    read_screen(session, b"$ ")
+    type_keys(session, b"set -b\r")
+    read_screen(session, b"set -b\r\n$ ")
+    return session
 
 
 def pending_input(session):

@@ -3,17 +3,15 @@ put back, and the program ends or stops as the signal means."""
 
 import os
 import shlex
-import shutil
 import signal
-import subprocess
 import tempfile
 import termios
 import time
 import unittest
 
-from program import (C_LOCALE, HEAD, TAIL, Session, binary, close, drain_screen, environment,
-                     finish, is_raw, on_screen, read_screen, start_in_terminal, take_terminal,
-                     type_keys, wait_for_raw_mode, wait_until)
+from program import (HEAD, TAIL, binary, close, drain_screen, finish, is_raw, on_screen,
+                     read_screen, start_bash, start_in_terminal, type_keys, wait_for_raw_mode,
+                     wait_until)
 import job_shell
 
 # qemu-user stops itself with SIGSTOP, whichever signal stopped the program
@@ -230,22 +228,6 @@ class RealShell(unittest.TestCase):
     """bash itself, interactive with job control and without line editing,
     so that its own modes are canonical with echo."""
 
-    def start_bash(self):
-        home = tempfile.mkdtemp()
-        self.addCleanup(shutil.rmtree, home, True)
-        master, slave = os.openpty()
-        env = environment(C_LOCALE)
-        env.update(HOME=home, PS1="$ ", TERM="dumb")
-        bash = subprocess.Popen(["bash", "--norc", "--noprofile", "--noediting", "-i"],
-                                stdin=slave, stdout=slave, stderr=slave, env=env,
-                                start_new_session=True, preexec_fn=take_terminal())
-        session = Session(bash, master, slave)
-        self.addCleanup(close, session)
-        read_screen(session, b"$ ")
-        type_keys(session, b"set -b\r")  # report a job's stop at once, not at the next prompt
-        read_screen(session, b"set -b\r\n$ ")
-        return session
-
     def run_command(self, shell, command):
         """Types a command line; returns once the shell has read it (the
         screen shows its echo)."""
@@ -270,7 +252,7 @@ class RealShell(unittest.TestCase):
     def test_second_in_a_pipeline_takes_the_key_without_enter(self):
         # cat list | assign: the program is not its process group's leader
         # (cat is), and its group holds the terminal all the same.
-        shell = self.start_bash()
+        shell = start_bash(self)
         before = termios.tcgetattr(shell.slave)
         with tempfile.NamedTemporaryFile(suffix=".txt") as word:
             word.write(b"abc\n")
@@ -283,7 +265,7 @@ class RealShell(unittest.TestCase):
     def test_started_in_the_background_waits_for_fg(self):
         # echo abc | assign &: the word comes from the pipe, and the key read
         # stops the program until fg, the terminal left as the shell has it.
-        shell = self.start_bash()
+        shell = start_bash(self)
         before = termios.tcgetattr(shell.slave)
         self.run_command(shell, b"echo abc | " + shlex.quote(binary()).encode() + b" &")
         wait_for_screen_count(shell, b"Stopped", 1)
@@ -297,7 +279,7 @@ class RealShell(unittest.TestCase):
         # fg: ended by kill, which also continues it, it must leave them.
         for name in ("TERM", "HUP"):
             with self.subTest(name):
-                shell = self.start_bash()
+                shell = start_bash(self)
                 self.run_command(shell, b"echo abc | " + shlex.quote(binary()).encode() + b" &")
                 wait_for_screen_count(shell, b"Stopped", 1)
                 self.run_command(shell, b"stty -echo")
@@ -313,7 +295,7 @@ class RealShell(unittest.TestCase):
         # Stopped by SIGSTOP in the foreground, with raw mode taken and no
         # handler to give it up: bash puts its modes back, stty -echo changes
         # them, and kill %1 ends the program from the background.
-        shell = self.start_bash()
+        shell = start_bash(self)
         before = termios.tcgetattr(shell.slave)
         type_keys(shell, shlex.quote(binary()).encode() + b"\r")
         read_screen(shell, on_screen(HEAD))
@@ -331,7 +313,7 @@ class RealShell(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(shell.slave), modes)
 
     def test_stop_bg_fg_from_a_real_shell(self):
-        shell = self.start_bash()
+        shell = start_bash(self)
         before = termios.tcgetattr(shell.slave)
         type_keys(shell, shlex.quote(binary()).encode() + b"\r")
         read_screen(shell, on_screen(HEAD))
