@@ -234,6 +234,17 @@ class RealShell(unittest.TestCase):
         type_keys(shell, command + b"\r")
         read_screen(shell, command + b"\r\n")
 
+    def start_waiting_for_a_key(self):
+        """bash, and the program run from it in the foreground, its word
+        typed and its key wait begun; with the shell's modes before it."""
+        shell = start_bash(self)
+        before = termios.tcgetattr(shell.slave)
+        type_keys(shell, shlex.quote(binary()).encode() + b"\r")
+        read_screen(shell, on_screen(HEAD))
+        type_keys(shell, b"abc\r")
+        wait_for_raw_mode(shell)
+        return shell, before
+
     def status_of_last_command(self, shell):
         type_keys(shell, b"echo status:$?\r")
         read_screen(shell, b"status:")
@@ -295,12 +306,7 @@ class RealShell(unittest.TestCase):
         # Stopped by SIGSTOP in the foreground, with raw mode taken and no
         # handler to give it up: bash puts its modes back, stty -echo changes
         # them, and kill %1 ends the program from the background.
-        shell = start_bash(self)
-        before = termios.tcgetattr(shell.slave)
-        type_keys(shell, shlex.quote(binary()).encode() + b"\r")
-        read_screen(shell, on_screen(HEAD))
-        type_keys(shell, b"abc\r")
-        wait_for_raw_mode(shell)
+        shell, before = self.start_waiting_for_a_key()
         pid = program_process(shell)
         os.kill(pid, signal.SIGSTOP)
         wait_for_screen_count(shell, b"Stopped", 1)
@@ -313,12 +319,7 @@ class RealShell(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(shell.slave), modes)
 
     def test_stop_bg_fg_from_a_real_shell(self):
-        shell = start_bash(self)
-        before = termios.tcgetattr(shell.slave)
-        type_keys(shell, shlex.quote(binary()).encode() + b"\r")
-        read_screen(shell, on_screen(HEAD))
-        type_keys(shell, b"abc\r")
-        wait_for_raw_mode(shell)
+        shell, before = self.start_waiting_for_a_key()
         os.killpg(foreground_group(shell.process.pid), signal.SIGTSTP)
         wait_for_screen_count(shell, b"Stopped", 1)
         self.assertEqual(termios.tcgetattr(shell.slave), before)
