@@ -14,7 +14,6 @@ export function start(bytes, onAbort) {
     module = null;
     onAbort(error);
   };
-  /* global assignModule */
   return assignModule({ wasmBinary: bytes, onAbort: aborted }).then((instance) => {
     module = instance;
   });
