@@ -86,6 +86,15 @@ class ClassList(unittest.TestCase):
         self.finish()
         self.assertEqual(read(os.path.join(self.folder, "problems.txt")), crlf_bytes(RECIPE.output))
 
+    def test_a_surname_piped_in_cmd_gets_its_key(self):
+        # As doc/windows.md gives it for a terminal: the pipe made by cmd, so
+        # that the key still comes from the console (a pipe made by the Unix
+        # shell leaves wine's console without the terminal's keys).
+        self.start("echo Tulsov| assign.exe")
+        tmux("send-keys", "-t", "run", "a")
+        self.assertEqual(self.finish(), 97)
+        self.assertIn(ROWS[0].split(" ")[1].encode(), read(self.out))
+
 
 if __name__ == "__main__":
     wine.make_prefix(wine_console.EXE)
