@@ -355,7 +355,8 @@ class TeacherRecipes(unittest.TestCase):
         self.assertEqual(english, russian)
         for name in doc_text.READMES:
             with self.subTest(name):
-                table = [recipe for recipe in doc_text.readme_recipes(name) if recipe.shell == "sh"][-1]
+                table = [recipe for recipe in doc_text.readme_recipes(name)
+                         if recipe.shell == "sh"][-1]
                 self.assertEqual(russian.output, table.output)
                 self.assertEqual(russian.class_list, table.class_list)
 

@@ -69,8 +69,8 @@ class ManualPages(unittest.TestCase):
         page = os.path.join(doc_text.SOURCE, doc_text.MANUALS[1])
         lines = [line.strip() for line in run("man", "-l", page=page).stdout.splitlines()]
         text = " ".join(" ".join(lines).split())
-        for message in ("Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы!",
-                        "Нажми любую клавишу!"):
+        prompt = "Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы!"
+        for message in (prompt, "Нажми любую клавишу!"):
             with self.subTest(message):
                 cited = text.count(message) - lines.count(message)
                 self.assertGreater(text.count(message), 0)
