@@ -118,11 +118,6 @@ else()
 endif()
 # The packages hold stripped binaries; the build tree keeps its symbols.
 set(CPACK_STRIP_FILES ON)
-# The same sources give the same packages, whatever the umask: every
-# directory installed or packaged is 0755 (the files are 0644, the program
-# 0755, by install()'s own rule).
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/source_date_epoch.cmake)
 # Read by cpack for each package it makes. The .deb takes the program's
 # files and Debian's documents but not the licence, whose text is in its
@@ -140,6 +135,10 @@ if(CPACK_GENERATOR STREQUAL "DEB")
         "@CMAKE_CURRENT_BINARY_DIR@;assign;Unspecified;/"
         "@CMAKE_CURRENT_BINARY_DIR@;assign;debian;/")
 elseif(CPACK_GENERATOR MATCHES "^T")
+    # The top folder is installed into as the prefix, rather than added by
+    # cpack, so that the tarball has an entry for it, with its mode.
+    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+    set(CPACK_PACKAGING_INSTALL_PREFIX "/${CPACK_PACKAGE_FILE_NAME}")
     set(CPACK_INSTALL_CMAKE_PROJECTS
         "@CMAKE_CURRENT_BINARY_DIR@;assign;ALL;/"
         "@CMAKE_CURRENT_BINARY_DIR@;assign;tarball;/")
@@ -148,5 +147,6 @@ elseif(CPACK_GENERATOR STREQUAL "ZIP")
 endif()
 ]] @ONLY)
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/cpack_per_generator.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${assign_staging_modes})
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_member_modes.cmake)
 include(CPack)

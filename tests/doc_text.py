@@ -264,7 +264,21 @@ def manual_recipes(name):
 
 
 def macos_setsid(name):
-    """The line that stands in for setsid on macOS, as the document gives it."""
+    """The line that stands in for setsid on macOS, as the document gives it,
+    or as its manual does for a README that leaves it to the manual."""
     text = read(name)
     lines = (map(roff_unescape, text.split("\n")) if name in MANUALS else text.split("\n"))
-    return next(line for line in lines if MACOS_SETSID.match(line))
+    line = next((line for line in lines if MACOS_SETSID.match(line)), None)
+    if line is None and name in READMES:
+        return macos_setsid(MANUALS[READMES.index(name)])
+    return line
+
+
+def note_recipe(name):
+    """The teachers' Windows recipe of a note: class.cmd, the rows it prints,
+    and the class list of the READMEs' recipes, the same list everywhere."""
+    note = note_section(read(name), WINDOWS_NOTES[name][1])
+    commands = indented_block(note, "@echo off")
+    rows = indented_block(note, next(line[4:] for line in note if line.startswith("    Tulsov ")))
+    return Recipe("cmd", "".join(line + "\n" for line in commands),
+                  readme_recipes(READMES[0])[-1].class_list, "".join(row + "\n" for row in rows))

@@ -349,17 +349,16 @@ class TeacherRecipes(unittest.TestCase):
             self.assertIsNone(run_at_terminal(waits.commands, folder, timeout=1))
 
     def test_the_windows_recipe_is_the_same_in_every_document(self):
-        english, russian = (
-            next(recipe for recipe in doc_text.readme_recipes(name) if recipe.shell == "cmd")
-            for name in doc_text.READMES)
+        # The Windows notes give class.cmd (the READMEs point to them), and
+        # its rows are those of the READMEs' table for the same class list.
+        english, russian = map(doc_text.note_recipe, doc_text.WINDOWS_NOTES)
         self.assertEqual(english, russian)
-        commands = russian.commands.split("\n")[:-1]
-        rows = russian.output.split("\n")[:-1]
-        for name, (_, teachers) in doc_text.WINDOWS_NOTES.items():
+        for name in doc_text.READMES:
             with self.subTest(name):
-                note = doc_text.note_section(doc_text.read(name), teachers)
-                self.assertEqual(doc_text.indented_block(note, commands[0]), commands)
-                self.assertEqual(doc_text.indented_block(note, rows[0]), rows)
+                table = [recipe for recipe in doc_text.readme_recipes(name)
+                         if recipe.shell == "sh"][-1]
+                self.assertEqual(russian.output, table.output)
+                self.assertEqual(russian.class_list, table.class_list)
 
 
 class PageFigures(unittest.TestCase):

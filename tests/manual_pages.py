@@ -45,6 +45,37 @@ class ManualPages(unittest.TestCase):
                 lines = shown.splitlines()
                 self.assertIn(EXIT_HEADING[page], lines)
 
+    def test_no_word_is_broken_at_80_columns(self):
+        # The pages turn hyphenation off (.nh): groff's English patterns split
+        # commands and file names (prob-lems.txt, as-sign), and a hyphenation
+        # point inside a word, as after an opening bracket, left "(-" at a
+        # line's end. A line may still end at a hyphen the text has: the two
+        # halves joined are then a word of the page shown on one long line.
+        for page in doc_text.MANUALS:
+            path = os.path.join(doc_text.SOURCE, page)
+            lines = [line.strip() for line in run("man", "-l", page=path).stdout.splitlines()]
+            words = set(run("env", "MANWIDTH=1000", "man", "-l", page=path).stdout.split())
+            for line, after in zip(lines, lines[1:]):
+                with self.subTest(page=page, line=line):
+                    self.assertNotRegex(line, r"[(\[«][‐-]?$")
+                    if line.endswith(("‐", "-")) and after:
+                        joined = line.split()[-1] + after.split()[0]
+                        self.assertTrue(joined in words, f"{joined} is no word of the page")
+
+    def test_the_russian_page_quotes_messages_in_guillemets(self):
+        # Italics are lost at a terminal: a message the text cites runs into
+        # the sentence unless «» mark it. Shown on a line of its own, it needs
+        # none.
+        page = os.path.join(doc_text.SOURCE, doc_text.MANUALS[1])
+        lines = [line.strip() for line in run("man", "-l", page=page).stdout.splitlines()]
+        text = " ".join(" ".join(lines).split())
+        prompt = "Введи с клавиатуры свою фамилию с инициалами, используя латинские буквы!"
+        for message in (prompt, "Нажми любую клавишу!"):
+            with self.subTest(message):
+                cited = text.count(message) - lines.count(message)
+                self.assertGreater(text.count(message), 0)
+                self.assertEqual(text.count(f"«{message}»"), cited)
+
     def test_man_without_the_locale_loses_the_cyrillic(self):
         # A locale that is not generated leaves man in the C locale.
         english = os.path.join(doc_text.SOURCE, doc_text.MANUALS[0])

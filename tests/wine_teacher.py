@@ -1,7 +1,7 @@
-"""The teachers' Windows recipe as the READMEs give it, class.cmd, under
+"""The teachers' Windows recipe as the zip's notes give it, class.cmd, under
 wine at a console in tmux: it waits for one key for each surname (the key
 is read from the console, whatever standard input is), prints a row of the
-table after each key, and the rows are those the READMEs show; keys pressed
+table after each key, and the rows are those the notes show; keys pressed
 ahead, all at once, do as well, and redirected to a file the table lands in
 it. The documents test checks that every document gives the same recipe."""
 
@@ -20,7 +20,7 @@ import wine
 from wine import crlf, read
 from wine_console import CONSOLE_SETTLE, SOCKET, tmux
 
-RECIPE = next(recipe for recipe in doc_text.readme_recipes("README.ru.md") if recipe.shell == "cmd")
+RECIPE = doc_text.note_recipe(doc_text.WINDOWS_NOTE)
 ROWS = RECIPE.output.split("\n")[:-1]
 
 
@@ -85,6 +85,15 @@ class ClassList(unittest.TestCase):
         tmux("send-keys", "-t", "run", *["Enter"] * len(ROWS))
         self.finish()
         self.assertEqual(read(os.path.join(self.folder, "problems.txt")), crlf_bytes(RECIPE.output))
+
+    def test_a_surname_piped_in_cmd_gets_its_key(self):
+        # As doc/windows.md gives it for a terminal: the pipe made by cmd, so
+        # that the key still comes from the console (a pipe made by the Unix
+        # shell leaves wine's console without the terminal's keys).
+        self.start("echo Tulsov| assign.exe")
+        tmux("send-keys", "-t", "run", "a")
+        self.assertEqual(self.finish(), 97)
+        self.assertIn(ROWS[0].split(" ")[1].encode(), read(self.out))
 
 
 if __name__ == "__main__":
