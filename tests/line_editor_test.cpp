@@ -91,6 +91,25 @@ TEST(TerminalKeyIdentity, NavigationKeysGiveTheirWindowsSecondCode)
         {"marked_ctrl_left", "\x1B[>1;5D", 115},
         {"f1", "\x1BOP", 0},
         {"f5", "\x1B[15~", 0},
+        // st without keypad mode, and the consoles of ncurses' older entries
+        {"delete_st", "\x1B[P", 83},
+        {"insert_st", "\x1B[4h", 82},
+        {"shift_insert_st", "\x1B[4l", 82},
+        {"shift_delete_st", "\x1B[2K", 83},
+        {"shift_home_st", "\x1B[2J", 71},
+        {"shift_end_st", "\x1B[K", 79},
+        {"ctrl_end_st", "\x1B[J", 117},
+        {"insert_ansi_cons25", "\x1B[L", 82},
+        {"insert_mach", "\x1B[@", 82},
+        {"end_mach", "\x1B[Y", 79},
+        {"delete_mach_cut_short", "\x1B[9", 83},
+        {"home_sun", "\x1B[214z", 71},
+        {"end_sun", "\x1B[220z", 79},
+        {"insert_sun", "\x1B[247z", 82},
+        // the same finals with other parameters are other keys
+        {"shift_f1", "\x1B[1;2P", 0},
+        {"sun_f1", "\x1B[224z", 0},
+        {"set_mode_other", "\x1B[20h", 0},
     };
     for (const identity_case &c : cases) {
         // The wait's code stays the first: 224 for the navigation keys.
