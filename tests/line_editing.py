@@ -13,6 +13,7 @@ import subprocess
 import tempfile
 import termios
 import time
+import unicodedata
 import unittest
 from dataclasses import dataclass, field
 
@@ -29,30 +30,54 @@ CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r"}
 LEFT, RIGHT, HOME, END = b"\x1b[D", b"\x1b[C", b"\x1b[H", b"\x1b[F"
 DELETE, INSERT = b"\x1b[3~", b"\x1b[2~"
 CTRL_LEFT, CTRL_RIGHT = b"\x1b[1;5D", b"\x1b[1;5C"
-PAUSE = None  # longer than the escape timeout
+PASTE_BEGINS, PASTE_ENDS = b"\x1b[200~", b"\x1b[201~"
+
+
+@dataclass
+class Shown:
+    """Among the keys: wait until the program shows these bytes, after what
+    it had shown when the last key was typed."""
+    data: bytes
+
+
+@dataclass
+class Late:
+    """Among the keys: the next comes this many seconds late, on purpose."""
+    seconds: float
 
 
 @dataclass
 class Case:
     name: str
-    keys: list            # each written on its own; PAUSE waits out the escape timeout
+    keys: list            # each written on its own, or a Shown or Late among them
     word: bytes           # what the report is for, in code page 866
     rows: list            # the screen's rows of the line, as rendered (None: not checked)
     locale: dict = field(default_factory=lambda: UTF8_LOCALE)
-    term: str = "xterm"
+    term: str = "xterm"   # None: unset
     columns: int = 80
     erase: int = 0x7F
     ahead: bytes = b""    # typed before the program starts, echoed by the terminal
     stdin: bytes = None   # standard input from a file holding these bytes
     read_only: bool = False  # standard input the terminal, opened for reading alone
-    edits: bool = True    # the line editor reads the line
+    # How the line is read: "full" editing, "plain" (raw, with no cursor
+    # control) or "canonical" (the terminal's own line mode).
+    mode: str = "full"
+    bells: int = 0        # BEL rung while the line is edited (None: not checked)
+    redraws: int = None   # times the line is drawn again (None: not checked)
+
+
+def nfc(text):
+    """A row as pyte keeps it: a letter and its marks composed."""
+    return unicodedata.normalize("NFC", text)
 
 
 def cases():
     home_end = [("csi", HOME, END), ("vt220", b"\x1b[1~", b"\x1b[4~"),
                 ("ss3", b"\x1bOH", b"\x1bOF"), ("rxvt", b"\x1b[7~", b"\x1b[8~"),
+                ("sun", b"\x1b[214z", b"\x1b[220z"), ("mach", HOME, b"\x1b[Y"),
                 ("ctrl_a_ctrl_e", b"\x01", b"\x05")]
     long_line = b"x" * 75 + b"Tulsov" + b"y" * 69
+    marks = "a\u0300" * 60 + "Tulsov"
     return [
         Case("left_then_a_letter", [b"Tulsv", LEFT, b"o", b"\r"], b"Tulsov", ["Tulsov"]),
         Case("home_right_and_a_letter", [b"Tlsov", HOME, RIGHT, b"u", b"\r"], b"Tulsov",
@@ -67,53 +92,104 @@ def cases():
         Case("del_while_erase_is_ctrl_h", [b"Tulsox", b"\x7f", b"v\r"], b"Tulsov", ["Tulsov"],
              erase=0x08),
         Case("delete", [b"xTulsov", HOME, DELETE, b"\r"], b"Tulsov", ["Tulsov"]),
+        # st sends these unless a program has switched keypad mode on.
+        Case("delete_st", [b"xTulsov", HOME, b"\x1b[P", b"\r"], b"Tulsov", ["Tulsov"]),
+        Case("insert_st", [b"Tulsxx", LEFT, LEFT, b"\x1b[4h", b"ov\r"], b"Tulsov", ["Tulsov"]),
+        Case("insert_ansi_cons25", [b"Tulsxx", LEFT, LEFT, b"\x1b[L", b"ov\r"], b"Tulsov",
+             ["Tulsov"]),
         Case("ctrl_d_on_a_line", [b"xTulsov", HOME, b"\x04", b"\r"], b"Tulsov", ["Tulsov"]),
         Case("ctrl_u", [b"Petrov Tulsov", *[LEFT] * 6, b"\x15", b"\r"], b"Tulsov", ["Tulsov"]),
         Case("ctrl_k", [b"Tulsov Petrov", *[LEFT] * 7, b"\x0b", b"\r"], b"Tulsov", ["Tulsov"]),
         Case("ctrl_w", [b"Petrov", b"\x17", b"Tulsov\r"], b"Tulsov", ["Tulsov"]),
         Case("insert_overwrites", [b"Tulsxx", LEFT, LEFT, INSERT, b"ov\r"], b"Tulsov",
              ["Tulsov"]),
+        Case("overwrite_replaces_a_whole_letter", ["Tulsoж".encode(), LEFT, INSERT, b"v\r"],
+             b"Tulsov", ["Tulsov"]),
         Case("ctrl_left_and_right", [b"A.A. Tulsv", CTRL_LEFT, CTRL_LEFT, CTRL_RIGHT, b"\x15",
                                      END, LEFT, b"o\r"], b"Tulsov", ["Tulsov"]),
         Case("tab_is_whitespace", [b"\tTulsov\tA.A.\r"], b"Tulsov", ["        Tulsov  A.A."]),
+        Case("tab_at_a_pending_wrap", [b"x" * 30 + b"\tTulsov\r"], b"x" * 30,
+             ["x" * 30, " " * 8 + "Tulsov"], columns=30),
         Case("a_control_character_goes_in", [b"Tul\x07sov\r"], b"Tul\x07sov", ["Tul^Gsov"]),
+        Case("ctrl_s_goes_in", [b"Tul\x13sov\r"], b"Tul\x13sov", ["Tul^Ssov"]),
+        Case("a_c1_control_is_shown_as_a_question_mark", ["Tul\u0085sov\r".encode()],
+             b"Tul?sov", ["Tul?sov"]),
         Case("keys_passed_over_whole", [b"Tul", b"\x1b[A", b"\x1b[B", b"\x1bOP", b"\x1bx",
-                                        b"\x1b[M !!", b"\x1b[<0;3;4M", b"\x1b", PAUSE,
-                                        b"sov\r"], b"Tulsov", ["Tulsov"]),
+                                        b"\x1b[M !!", b"\x1b[<0;3;4M", b"sov\r"], b"Tulsov",
+             ["Tulsov"]),
+        Case("keypad_operators", [b"Tulsov", *[b"\x1bO" + bytes([c]) for c in b"jklmno"], b"\r"],
+             b"Tulsov*+,-./", ["Tulsov*+,-./"]),
+        Case("esc_empties_the_line", [b"Petrov", b"\x1b", Shown(b"\r\x1b[J"), b"Tulsov\r"],
+             b"Tulsov", ["Tulsov"]),
         Case("ctrl_d_on_an_empty_line_ends_the_input", [b"\x04"], b"", []),
         Case("enter_as_line_feed", [b"Tulsov\n"], b"Tulsov", ["Tulsov"]),
         Case("enter_on_an_empty_line_waits_for_the_word", [b"\r", b"Tulsov\r"], b"Tulsov",
              ["", "Tulsov"]),
+        # Before the editor's first read: every line echoed, blank ones too.
+        Case("blank_lines_typed_ahead_in_one_burst", [b"\r\r  Tulsov A.A.\r"], b"Tulsov",
+             ["", "", "  Tulsov A.A."]),
         Case("cyrillic_utf8", ["Иванв".encode(), LEFT, "о\r".encode()],
              "Иванов".encode("cp866"), ["Иванов"]),
         Case("cyrillic_koi8_r", ["Иванв".encode("koi8_r"), LEFT, "о\r".encode("koi8_r")],
              "Иванов".encode("cp866"), ["Иванов"], locale=KOI8_LOCALE),
         Case("wide_characters", ["字漢Tulsov".encode(), HOME, DELETE, b"\r"], b"?Tulsov",
              ["漢Tulsov"]),
+        Case("combining_marks_go_with_their_letter",
+             ["e\u0301Tulsove\u0301".encode(), b"\x7f", HOME, DELETE, b"\r"], b"Tulsov",
+             ["Tulsov"]),
+        # 60 marks of no width in a line of three rows: Home goes up two.
+        Case("zero_width_marks_in_a_wrapped_line", [marks.encode(), HOME, b"x\r"],
+             ("x" + marks).encode("cp866", "replace")[:51],
+             [nfc("x" + marks[:58]), nfc(marks[58:118]), nfc(marks[118:])], columns=30),
         Case("long_line_edited_in_its_middle",
              [long_line, HOME, *[b"\x06"] * 75, b" ", b"\r"], b"x" * 51,
              ["x" * 75 + " Tuls", "ov" + "y" * 69]),
+        # Keys that arrive in one read: the line drawn again once, at Enter.
+        Case("keys_in_one_read_redrawn_once", [b"Tulsv" + LEFT + b"o" + END + b"\r"], b"Tulsov",
+             ["Tulsov"], redraws=1),
         Case("bracketed_paste_of_three_lines",
-             [b"\x1b[200~Tulsov A.A.\rIvanov I.I.\rPetrov P.P.\x1b[201~"], b"Tulsov",
+             [PASTE_BEGINS + b"Tulsov A.A.\rIvanov I.I.\rPetrov P.P." + PASTE_ENDS], b"Tulsov",
              ["Tulsov A.A."]),
-        Case("a_paste_edited_after", [b"\x1b[200~Tulsv\x1b[201~", LEFT, b"o\r"], b"Tulsov",
-             ["Tulsov"]),
+        Case("a_paste_whose_first_lines_are_blank",
+             [PASTE_BEGINS + b"\nTulsov A.A.\nIvanov B.B.\n" + PASTE_ENDS], b"Tulsov",
+             ["", "Tulsov A.A."]),
+        # The paste's rest a while after its first line: dropped all the same.
+        Case("a_paste_whose_rest_is_late",
+             [PASTE_BEGINS + b"Tulsov A.A.\r", Shown(b"A.A.\r\n"), Late(0.3),
+              b"Ivanov I.I.\r" + PASTE_ENDS], b"Tulsov", ["Tulsov A.A."]),
+        Case("a_paste_edited_after", [PASTE_BEGINS + b"Tulsv" + PASTE_ENDS, LEFT, b"o\r"],
+             b"Tulsov", ["Tulsov"]),
         # 10,000 characters, typed and pasted: the line stops at its room,
         # the word is cut as ever (the screen is past the emulator's rows).
-        Case("ten_thousand_characters_typed", [b"a" * 10000 + b" Tulsov\r"], b"a" * 51, None),
+        Case("ten_thousand_characters_typed", [b"a" * 10000 + b" Tulsov\r"], b"a" * 51, None,
+             bells=None),
         Case("ten_thousand_characters_pasted",
-             [b"\x1b[200~" + b"b" * 10000 + b"\rTulsov\x1b[201~"], b"b" * 51, None),
+             [PASTE_BEGINS + b"b" * 10000 + b"\rTulsov" + PASTE_ENDS], b"b" * 51, None, bells=1),
+        # A full line: the bell for each key typed.
+        Case("a_full_line_rings_for_each_key",
+             [b"c" * 4095, Shown(b"c" * 10), b"d", Shown(b"\a"), b"e", Shown(b"\a"), b"\r"],
+             b"c" * 51, None, bells=2),
         Case("typed_ahead_part_line", [b"sov\r"], b"Tulsov", ["Tulsov"], ahead=b"Tul"),
-        Case("typed_ahead_whole_line", [], b"Tulsov", [], ahead=b"Tulsov\r", edits=False),
-        Case("term_dumb_reads_as_canonical_mode", [b"Tulsv\x1b[Do\r"], b"Tulsv\x1b[Do",
-             ["Tulsv^[[Do"], term="dumb", edits=False),
-        Case("term_empty_reads_as_canonical_mode", [b"Tulsov\r"], b"Tulsov", ["Tulsov"],
-             term="", edits=False),
-        Case("standard_input_from_a_file", [], b"Tulsov", [], stdin=b"Tulsov\n", edits=False),
+        Case("typed_ahead_whole_line", [], b"Tulsov", [], ahead=b"Tulsov\r", mode="canonical"),
+        # No cursor control: echoed and erased as canonical mode does, the
+        # keys that would move the cursor passed over.
+        *[Case(f"term_{name}_reads_without_cursor_control",
+               [b"Tulsv", LEFT, b"o", HOME, b"\x7f\x7fov\r"], b"Tulsov", ["Tulsov"], term=term,
+               mode="plain") for name, term in (("dumb", "dumb"), ("empty", ""),
+                                                 ("unset", None))],
+        # What was typed ahead stays where the terminal echoed it, before the
+        # prompt, as in canonical mode: it is not echoed again.
+        Case("term_dumb_typed_ahead_echoed_once", [b"sov\r"], b"Tulsov", ["sov"],
+             ahead=b"Tul", term="dumb", mode="plain"),
+        # Emacs edits the line in its own buffer.
+        Case("term_emacs_reads_as_canonical_mode", [b"Tulsv\x1b[Do\r"], b"Tulsv\x1b[Do",
+             ["Tulsv^[[Do"], term="emacs", mode="canonical"),
+        Case("standard_input_from_a_file", [], b"Tulsov", [], stdin=b"Tulsov\n",
+             mode="canonical"),
         # `< /dev/tty`: the editor could not echo there, so the terminal's own
         # line mode reads the line and echoes it.
         Case("terminal_opened_read_only", [b"Tulsov\r"], b"Tulsov", ["Tulsov"],
-             read_only=True, edits=False),
+             read_only=True, mode="canonical"),
     ]
 
 
@@ -135,7 +211,9 @@ def start(case, locale=None, stderr=None, ignored_signals=()):
         stdin.seek(0)
     elif case.read_only:
         stdin = os.open(os.ttyname(slave), os.O_RDONLY | os.O_NOCTTY)
-    env = environment(dict(locale or case.locale, TERM=case.term))
+    env = environment(dict(locale or case.locale, TERM=case.term or ""))
+    if case.term is None:
+        del env["TERM"]
     process = subprocess.Popen([program.binary()], stdin=stdin, stdout=slave,
                                stderr=stderr if stderr is not None else slave,
                                start_new_session=True, env=env,
@@ -181,12 +259,23 @@ def line_rows(rows):
 
 
 def type_case_keys(session, keys):
+    mark = len(session.screen)
     for key in keys:
-        if key is PAUSE:
-            time.sleep(0.2)
-            continue
-        type_keys(session, key)
-        time.sleep(0.03)
+        if isinstance(key, Shown):
+            wait_until(lambda: key.data in drain_screen(session, 0.01)[mark:],
+                       lambda: f"{key.data!r} shown: {bytes(session.screen[mark:])[-80:]!r}", 5,
+                       interval=0.01)
+        elif isinstance(key, Late):
+            time.sleep(key.seconds)
+        else:
+            mark = len(drain_screen(session, 0))
+            type_keys(session, key)
+
+
+def the_edited_line(screen, report):
+    """What the program showed from the prompt to the report."""
+    start = screen.index(b"A.A.)")
+    return screen[start:screen.index(report[:10], start)]
 
 
 class LineEditing(unittest.TestCase):
@@ -201,12 +290,11 @@ class LineEditing(unittest.TestCase):
         before = session.before
         codec = CODEC[case.locale["LC_ALL"]]
         read_screen(session, on_screen(HEAD.decode("cp866").encode(codec)[-10:]))
-        if case.edits:
+        if case.mode != "canonical":
             wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
         type_case_keys(session, case.keys)
         wait_until(lambda: waiting_for_the_key(session) or session.process.poll() is not None,
                    "the key wait", 5, interval=0.01)
-        time.sleep(0.1)
         self.assertIsNone(session.process.poll(), "the wait ended without a key")
         self.assertEqual(unread(session), 0, "input left unread")
         type_keys(session, b"q")
@@ -218,10 +306,17 @@ class LineEditing(unittest.TestCase):
             self.assertEqual(line_rows(rendered(screen, codec, case.columns)), case.rows)
         self.assertEqual(termios.tcgetattr(session.slave), before)
         self.assertEqual(pending_input(session), b"")
+        line = the_edited_line(screen, report)
+        if case.bells is not None:
+            self.assertEqual(line.count(b"\a"), case.bells)
+        if case.redraws is not None:
+            self.assertEqual(line.count(b"\x1b[J"), case.redraws)
+        if case.mode == "plain":
+            self.assertNotIn(b"\x1b", line, "no escape sequence sent")
         # Bracketed paste asked for while the line is edited, and only then.
         on, off = PASTE_MODE
         self.assertEqual(screen.count(on), screen.count(off))
-        if case.edits:
+        if case.mode == "full":
             self.assertGreater(screen.count(on), 0)
             self.assertLess(screen.rindex(off), screen.index(report[:10]))
         else:
