@@ -55,6 +55,7 @@ class Case:
     locale: dict = field(default_factory=lambda: UTF8_LOCALE)
     term: str = "xterm"   # None: unset
     columns: int = 80
+    screen_rows: int = 50
     erase: int = 0x7F
     ahead: bytes = b""    # typed before the program starts, echoed by the terminal
     stdin: bytes = None   # standard input from a file holding these bytes
@@ -197,7 +198,8 @@ def start(case, locale=None, stderr=None, ignored_signals=()):
     """The program in a new pseudo-terminal of the case's width, after what
     the case types ahead; standard error is the terminal too unless given."""
     master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, case.columns, 0, 0))
+    fcntl.ioctl(slave, termios.TIOCSWINSZ,
+                struct.pack("HHHH", case.screen_rows, case.columns, 0, 0))
     attributes = termios.tcgetattr(slave)
     attributes[6][termios.VERASE] = bytes([case.erase])
     termios.tcsetattr(slave, termios.TCSANOW, attributes)
@@ -245,10 +247,14 @@ def waiting_for_the_key(session):
     return not modes(session) & termios.ISIG
 
 
-def rendered(screen_bytes, codec, columns):
-    screen = pyte.Screen(columns, 50)
+def emulated(screen_bytes, codec, columns, rows=50):
+    screen = pyte.Screen(columns, rows)
     pyte.Stream(screen).feed(screen_bytes.decode(codec, "replace"))
-    return [row.rstrip() for row in screen.display]
+    return screen
+
+
+def rendered(screen_bytes, codec, columns, rows=50):
+    return [row.rstrip() for row in emulated(screen_bytes, codec, columns, rows).display]
 
 
 def line_rows(rows):
@@ -397,6 +403,50 @@ class LineEditing(unittest.TestCase):
         self.assertEqual(finish(session), ord("q"))
 
 
+    def test_a_two_row_line_is_redrawn_from_its_first_row(self):
+        # 100 characters at 80 columns, the cursor on the second row: after
+        # a change of width the line is drawn again from the row above.
+        session = start(Case("resized", [], b"", []))
+        self.addCleanup(close, session)
+        read_screen(session, b"A.A.)")
+        wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+        type_keys(session, b"a" * 100)
+        read_screen(session, b"a" * 100)
+        fcntl.ioctl(session.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 40, 0, 0))
+        read_screen(session, b"\x1b[1A\r\x1b[J" + b"a" * 100)
+        type_keys(session, b"\r")
+        wait_until(lambda: waiting_for_the_key(session), "the key wait", 5, interval=0.01)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+
+    def test_a_line_taller_than_the_screen_is_shown_at_the_cursor(self):
+        # 150 characters in 20 columns and 5 rows: eight rows, three of them
+        # scrolled away. Home and what is typed there show the line's first
+        # rows, the cursor on the top one.
+        case = Case("tall", [], b"", [], columns=20, screen_rows=5)
+        session = start(case)
+        self.addCleanup(close, session)
+        read_screen(session, b"A.A.)")
+        wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+        type_keys(session, b"y" * 150)
+        read_screen(session, b"y" * 150)
+        type_keys(session, HOME)
+        read_screen(session, b"\x1b[4A\r")
+        for key in b"Tulsov ":
+            type_keys(session, bytes([key]))
+            read_screen(session, b"\r\x1b[J" + b"Tulsov "[:b"Tulsov ".index(key) + 1])
+        read_screen(session, b"\r\x1b[JTulsov " + b"y" * 93 + b"\x1b[4A\r\x1b[7C")
+        screen = emulated(bytes(session.screen), "utf-8", 20, 5)
+        self.assertEqual(screen.display[0], "Tulsov " + "y" * 13)
+        self.assertEqual((screen.cursor.y, screen.cursor.x), (0, 7))
+        type_keys(session, b"\r")
+        wait_until(lambda: waiting_for_the_key(session), "the key wait", 5, interval=0.01)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+        self.assertIn(expected_report(b"Tulsov").replace(b"\n", b"\r\n")
+                      .decode("cp866").encode(), bytes(session.screen))
+
+
 class RealShell(unittest.TestCase):
     """Ctrl+Z in the line and fg from bash: the shell's modes while stopped,
     the line redrawn after fg and edited on."""
@@ -408,8 +458,10 @@ class RealShell(unittest.TestCase):
         type_keys(shell, b"TERM=xterm " + shlex.quote(program.binary()).encode() + b"\r")
         read_screen(shell, b"A.A.)")
         wait_until(lambda: editing(shell), "the line editor's mode", 5, interval=0.01)
-        type_keys(shell, b"Tlsov")
-        time.sleep(0.05)
+        # Two rows: a stop and fg draw it again whole.
+        line = b"Tlsov " + b"y" * 80
+        type_keys(shell, line)
+        read_screen(shell, line)
         type_keys(shell, b"\x1a")
         read_screen(shell, b"Stopped")
         wait_until(lambda: drain_screen(shell, 0.05).endswith(b"$ "), "the prompt", 5)
@@ -426,6 +478,13 @@ class RealShell(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(slave), before)
         type_keys(shell, b"fg\r")
         wait_until(lambda: editing(shell), "the line editor's mode after fg", 5, interval=0.01)
+        # On the screen before any key, from its first row, below the job's
+        # command that fg shows.
+        read_screen(shell, b"\r\x1b[J" + line)
+        rows = rendered(bytes(shell.screen), "cp866", 80)
+        fg_row = max(i for i, row in enumerate(rows) if row.endswith("fg"))
+        self.assertTrue(rows[fg_row + 1].endswith("assign"), rows[fg_row + 1])
+        self.assertEqual(rows[fg_row + 2:fg_row + 4], ["Tlsov " + "y" * 74, "y" * 6])
         type_keys(shell, HOME + RIGHT + b"u\r")
         wait_until(lambda: waiting_for_the_key(shell), "the key wait", 5, interval=0.01)
         type_keys(shell, b"g")
@@ -435,7 +494,7 @@ class RealShell(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(slave), before)
         rows = rendered(bytes(shell.screen), "cp866", 80)
         after_fg = rows[max(i for i, row in enumerate(rows) if row.endswith("fg")):]
-        self.assertIn("Tulsov", after_fg, "the line redrawn after fg, then edited")
+        self.assertIn("Tulsov " + "y" * 73, after_fg, "the line redrawn after fg, then edited")
         tulsov, _ = program.run_piped(b"Tulsov\n")
         self.assertIn(tulsov.split(b"\n")[5].decode("cp866").rstrip(), rows)
 
