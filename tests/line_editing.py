@@ -65,6 +65,7 @@ class Case:
     mode: str = "full"
     bells: int = 0        # BEL rung while the line is edited (None: not checked)
     redraws: int = None   # times the line is drawn again (None: not checked)
+    starts: bytes = b""   # what is shown first of the line, after the paste mode's switch
 
 
 def nfc(text):
@@ -170,7 +171,10 @@ def cases():
         Case("a_full_line_rings_for_each_key",
              [b"c" * 4095, Shown(b"c" * 10), b"d", Shown(b"\a"), b"e", Shown(b"\a"), b"\r"],
              b"c" * 51, None, bells=2),
-        Case("typed_ahead_part_line", [b"sov\r"], b"Tulsov", ["Tulsov"], ahead=b"Tul"),
+        # The terminal echoed what was typed ahead, before the prompt: the
+        # first key draws the line whole.
+        Case("typed_ahead_part_line", [b"sov\r"], b"Tulsov", ["Tulsov"], ahead=b"Tul",
+             starts=b"\r\x1b[JTul"),
         Case("typed_ahead_whole_line", [], b"Tulsov", [], ahead=b"Tulsov\r", mode="canonical"),
         # No cursor control: echoed and erased as canonical mode does, the
         # keys that would move the cursor passed over.
@@ -315,6 +319,8 @@ class LineEditing(unittest.TestCase):
         line = the_edited_line(screen, report)
         if case.bells is not None:
             self.assertEqual(line.count(b"\a"), case.bells)
+        self.assertTrue(line.split(b"A.A.) \r\n\r\n", 1)[1].replace(PASTE_MODE[0], b"", 1)
+                        .startswith(case.starts), line)
         if case.redraws is not None:
             self.assertEqual(line.count(b"\x1b[J"), case.redraws)
         if case.mode == "plain":
