@@ -622,6 +622,15 @@ int character_columns(char32_t c)
     return is_in(c, wide) ? 2 : 1;
 }
 
+line_editing line_editing_for(const char *term)
+{
+    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0 ||
+        std::strcmp(term, "cons25") == 0) {
+        return line_editing::plain;
+    }
+    return std::strcmp(term, "emacs") == 0 ? line_editing::canonical : line_editing::full;
+}
+
 line_key line_key_for(const key_result &key, const unsigned char *bytes, std::size_t length)
 {
     if (key.status == key_status::passed_over && key.paste != paste_mark::none) {

@@ -121,6 +121,13 @@ line_editor start_editor(const editor_start &start);
 // timeout, with every key it completes applied to the line.
 void edit_with_byte(line_editor &editor, int byte, bool more_waiting, std::string &out);
 
+// How the line is read at the terminal that TERM names: edited; read raw
+// without cursor control and echoed as canonical mode echoes it (TERM unset,
+// empty or dumb, and cons25, which wraps at once at a row's end); or left to
+// the terminal's canonical mode (emacs, whose buffer edits the line itself).
+enum class line_editing { full, plain, canonical };
+line_editing line_editing_for(const char *term);
+
 // The display width of a character: 0, 1 or 2 columns.
 int character_columns(char32_t character);
 

@@ -164,7 +164,8 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
     editing e = {fd, {}, {}, 0};
     ssize_t got = -2;
     if (begin_raw_mode(session, request)) {
-        // What was typed but not yet entered has been echoed: drawn once more.
+        // What was typed but not yet entered has been echoed: drawn once more,
+        // or at a terminal without cursor control not echoed again.
         e.pending = waiting(fd);
         const editor_start start = {erase_character(request.saved),
                                     charset.text != locale_text::utf8,
@@ -190,15 +191,6 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
 }
 
 } // namespace
-
-line_editing line_editing_for(const char *term)
-{
-    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0 ||
-        std::strcmp(term, "cons25") == 0) {
-        return line_editing::plain;
-    }
-    return std::strcmp(term, "emacs") == 0 ? line_editing::canonical : line_editing::full;
-}
 
 terminal_line_buffer::int_type terminal_line_buffer::underflow()
 {

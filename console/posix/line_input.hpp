@@ -8,13 +8,6 @@
 
 #include <streambuf>
 
-// How the line is read at the terminal that TERM names: edited; read raw
-// without cursor control and echoed as canonical mode echoes it (TERM unset,
-// empty or dumb, and cons25, which wraps at once at a row's end); or left to
-// the terminal's canonical mode (emacs, whose buffer edits the line itself).
-enum class line_editing { full, plain, canonical };
-line_editing line_editing_for(const char *term);
-
 // A stream buffer over the terminal `fd` (standard input, the controlling
 // terminal) that yields its lines' bytes as the terminal sent them, each
 // line ending in its line feed. A read that fails ends the input, its errno
