@@ -6,6 +6,7 @@ stop, bg and fg from a real bash."""
 
 import fcntl
 import os
+import platform
 import shlex
 import signal
 import struct
@@ -35,8 +36,8 @@ PASTE_BEGINS, PASTE_ENDS = b"\x1b[200~", b"\x1b[201~"
 
 @dataclass
 class Shown:
-    """Among the keys: wait until the program shows these bytes, after what
-    it had shown when the last key was typed."""
+    """Among the keys: wait until what the program shows since the last key
+    was typed ends with these bytes."""
     data: bytes
 
 
@@ -182,9 +183,9 @@ def cases():
                [b"Tulsv", LEFT, b"o", HOME, b"\x7f\x7fov\r"], b"Tulsov", ["Tulsov"], term=term,
                mode="plain") for name, term in (("dumb", "dumb"), ("empty", ""),
                                                  ("unset", None))],
-        # What was typed ahead stays where the terminal echoed it, before the
-        # prompt, as in canonical mode: it is not echoed again.
-        Case("term_dumb_typed_ahead_echoed_once", [b"sov\r"], b"Tulsov", ["sov"],
+        # What was typed ahead, which the terminal echoed before the prompt,
+        # is echoed again where the line is edited.
+        Case("term_dumb_typed_ahead_shown_in_the_line", [b"sov\r"], b"Tulsov", ["Tulsov"],
              ahead=b"Tul", term="dumb", mode="plain"),
         # Emacs edits the line in its own buffer.
         Case("term_emacs_reads_as_canonical_mode", [b"Tulsv\x1b[Do\r"], b"Tulsv\x1b[Do",
@@ -237,6 +238,22 @@ def unread(session):
     return struct.unpack("i", count)[0]
 
 
+# The system calls that wait on the terminal, by the host's numbers: read,
+# select, pselect6, poll and ppoll.
+WAITING_CALLS = {"x86_64": {0, 23, 270, 7, 271}, "aarch64": {63, 72, 73}}
+
+
+def reading(pid):
+    """Whether the program (or its emulator) waits on the terminal in a
+    system call, as Linux's /proc shows it; on another host, taken to be."""
+    calls = WAITING_CALLS.get(platform.machine())
+    if calls is None:
+        return True
+    with open(f"/proc/{pid}/syscall") as f:
+        number = f.read().split()[0]
+    return number.isdigit() and int(number) in calls
+
+
 def modes(session):
     return termios.tcgetattr(session.slave)[3]
 
@@ -272,7 +289,7 @@ def type_case_keys(session, keys):
     mark = len(session.screen)
     for key in keys:
         if isinstance(key, Shown):
-            wait_until(lambda: key.data in drain_screen(session, 0.01)[mark:],
+            wait_until(lambda: drain_screen(session, 0.01)[mark:].endswith(key.data),
                        lambda: f"{key.data!r} shown: {bytes(session.screen[mark:])[-80:]!r}", 5,
                        interval=0.01)
         elif isinstance(key, Late):
@@ -384,6 +401,9 @@ class LineEditing(unittest.TestCase):
             wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
             type_keys(session, b"Qwz")
             read_screen(session, b"Qwz")
+            # A read begun after the hangup would find the end of input.
+            wait_until(lambda: reading(session.process.pid), "the editor's read", 5,
+                       interval=0.01)
             os.close(session.master)
             session.master = -1
             self.assertEqual(finish(session), 255)
@@ -435,7 +455,12 @@ class LineEditing(unittest.TestCase):
         read_screen(session, b"A.A.)")
         wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
         type_keys(session, b"y" * 150)
-        read_screen(session, b"y" * 150)
+        # Echoed, or drawn at once should the keys have come with the mode.
+        def at_the_end():
+            screen = emulated(drain_screen(session, 0.01), "utf-8", 20, 5)
+            return (screen.display[-1].rstrip() == "y" * 10
+                    and (screen.cursor.y, screen.cursor.x) == (4, 10))
+        wait_until(at_the_end, "the line's end on the screen", 5, interval=0.01)
         type_keys(session, HOME)
         read_screen(session, b"\x1b[4A\r")
         for key in b"Tulsov ":

@@ -332,10 +332,10 @@ TEST(LineEditor, WithoutCursorControlTheLineIsOnlyEchoedAndErased)
     EXPECT_EQ(entered.done, line_end::entered);
     EXPECT_EQ(entered.shown, "Tulsov\n");
     EXPECT_EQ(type_at(dumb, "\x04").done, line_end::ended);
-    // Typed ahead and echoed by the terminal already: not echoed again.
+    // Typed ahead, where the terminal echoed it: echoed once more in the
+    // line, with no redraw to do it.
     typed ahead = type_at({del, false, true, 80, 24, 3}, "Tulsov");
-    EXPECT_EQ(ahead.shown, "sov");
-    EXPECT_EQ(ahead.text, "Tulsov");
+    EXPECT_EQ(ahead.shown, "Tulsov");
 }
 
 TEST(LineEditor, TheTerminalsNameChoosesHowTheLineIsRead)

@@ -402,9 +402,7 @@ void insert(line_state &line, const line_key &key, bool more_waiting, std::strin
     // Typed at the end of a line on the screen: echoed as canonical mode
     // echoes it, the terminal wrapping it.
     const character c = character_at(line, line.cursor, line.column);
-    if (!line.quiet) {
-        show(line, line.cursor, c, out);
-    }
+    show(line, line.cursor, c, out);
     const place p = past(c, {line.row, line.column}, line.columns);
     line.row = p.row;
     line.column = p.column;
@@ -747,7 +745,6 @@ line_editor start_editor(const editor_start &start)
     line_editor editor = {};
     editor.erase = start.erase;
     editor.single_byte = start.single_byte;
-    editor.echoed_ahead = start.plain ? start.typed_ahead : 0;
     editor.line = start_line(!start.single_byte, start.columns, start.rows,
                              !start.plain && start.typed_ahead > 0);
     editor.line.plain = start.plain;
@@ -756,10 +753,6 @@ line_editor start_editor(const editor_start &start)
 
 void edit_with_byte(line_editor &e, int byte, bool more_waiting, std::string &out)
 {
-    if (byte >= 0) {
-        e.line.quiet = e.echoed_ahead > 0;
-        e.echoed_ahead -= e.echoed_ahead > 0 ? 1 : 0;
-    }
     // An 8-bit set's letter is whole at once; only UTF-8 waits for more bytes.
     if (e.single_byte && byte >= 0x80 && !is_within_sequence(e.reader)) {
         const auto b = static_cast<unsigned char>(byte);

@@ -68,7 +68,6 @@ struct line_state {
     // taller than the screen have scrolled away.
     int top;
     bool stale;    // the screen shows an older line: redraw before the next echo
-    bool quiet;    // the key was typed ahead and the terminal echoed it already
     bool in_paste; // between a paste's brackets
     bool dropping; // the paste's first line break ended the line: drop its rest
     bool rang;     // the bell rang for a key refused in this burst of input
@@ -100,9 +99,6 @@ struct line_editor {
     // A byte of 0x80 and above is a character of its own (an 8-bit set);
     // otherwise the line is UTF-8, decoded with the keys.
     bool single_byte;
-    // Bytes typed before the editor began, which the terminal has echoed:
-    // a dumb terminal's line cannot be drawn again, so they are not echoed.
-    std::size_t echoed_ahead;
     line_state line;
 };
 
@@ -112,7 +108,9 @@ struct editor_start {
     bool plain; // a terminal without cursor control
     int columns;
     int rows;
-    std::size_t typed_ahead; // bytes typed before, already echoed by the terminal
+    // Bytes typed before, which the terminal has echoed: the line is drawn
+    // once more where it is edited (echoed, without cursor control).
+    std::size_t typed_ahead;
 };
 
 line_editor start_editor(const editor_start &start);

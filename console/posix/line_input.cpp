@@ -164,8 +164,7 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
     editing e = {fd, {}, {}, 0};
     ssize_t got = -2;
     if (begin_raw_mode(session, request)) {
-        // What was typed but not yet entered has been echoed: drawn once more,
-        // or at a terminal without cursor control not echoed again.
+        // What was typed but not yet entered has been echoed: drawn once more.
         e.pending = waiting(fd);
         const editor_start start = {erase_character(request.saved),
                                     charset.text != locale_text::utf8,
