@@ -245,12 +245,15 @@ WAITING_CALLS = {"x86_64": {0, 23, 270, 7, 271}, "aarch64": {63, 72, 73}}
 
 def reading(pid):
     """Whether the program (or its emulator) waits on the terminal in a
-    system call, as Linux's /proc shows it; on another host, taken to be."""
+    system call, as Linux's /proc shows it; elsewhere taken to be."""
     calls = WAITING_CALLS.get(platform.machine())
     if calls is None:
         return True
-    with open(f"/proc/{pid}/syscall") as f:
-        number = f.read().split()[0]
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            number = f.read().split()[0]
+    except OSError:  # not ours to look at: taken to be waiting
+        return True
     return number.isdigit() and int(number) in calls
 
 
