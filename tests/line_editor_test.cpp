@@ -343,7 +343,8 @@ TEST(LineEditor, TheTerminalsNameChoosesHowTheLineIsRead)
     EXPECT_EQ(line_editing_for("xterm-256color"), line_editing::full);
     EXPECT_EQ(line_editing_for("linux"), line_editing::full);
     for (const char *plain : {static_cast<const char *>(nullptr), "", "dumb", "cons25"}) {
-        EXPECT_EQ(line_editing_for(plain), line_editing::plain) << (plain ? plain : "unset");
+        EXPECT_EQ(line_editing_for(plain), line_editing::plain)
+            << (plain != nullptr ? plain : "unset");
     }
     EXPECT_EQ(line_editing_for("emacs"), line_editing::canonical);
 }
