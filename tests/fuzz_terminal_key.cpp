@@ -56,6 +56,7 @@ void check_line(const line_state &line)
     check(line.length <= line_room);
     check(line.cursor <= line.length);
     check(line.row >= 0 && line.column >= 0 && line.column <= line.columns);
+    check(line.top >= 0 && line.top <= line.row);
 }
 
 // The same bytes typed into the line editor, some of them as if more input
@@ -63,8 +64,11 @@ void check_line(const line_state &line)
 void check_editor(const std::uint8_t *data, std::size_t size, int erase, std::uint8_t pause)
 {
     const bool single_byte = (data[2] & 1) != 0;
-    const int columns = 2 + data[2] / 2;
-    line_editor editor = start_editor(erase, single_byte, columns, false);
+    const bool plain = (data[2] & 2) != 0;
+    const int columns = 2 + data[2] / 4;
+    const int rows = 2 + data[1] % 8;
+    const editor_start start = {erase, single_byte, plain, columns, rows, data[1] % 4U};
+    line_editor editor = start_editor(start);
     std::string out;
     for (std::size_t i = 3; i < size; ++i) {
         const int byte = data[i] == pause ? -1 : data[i];
@@ -72,7 +76,7 @@ void check_editor(const std::uint8_t *data, std::size_t size, int erase, std::ui
         check_line(editor.line);
         check(editor.reader.decided <= editor.reader.length);
         if (editor.line.done != line_end::editing && !editor.line.dropping) {
-            editor = start_editor(erase, single_byte, columns, false);
+            editor = start_editor(start);
         }
     }
     show_line(editor.line, out);

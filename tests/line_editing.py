@@ -6,6 +6,7 @@ stop, bg and fg from a real bash."""
 
 import fcntl
 import os
+import platform
 import shlex
 import signal
 import struct
@@ -13,6 +14,7 @@ import subprocess
 import tempfile
 import termios
 import time
+import unicodedata
 import unittest
 from dataclasses import dataclass, field
 
@@ -29,30 +31,56 @@ CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r"}
 LEFT, RIGHT, HOME, END = b"\x1b[D", b"\x1b[C", b"\x1b[H", b"\x1b[F"
 DELETE, INSERT = b"\x1b[3~", b"\x1b[2~"
 CTRL_LEFT, CTRL_RIGHT = b"\x1b[1;5D", b"\x1b[1;5C"
-PAUSE = None  # longer than the escape timeout
+PASTE_BEGINS, PASTE_ENDS = b"\x1b[200~", b"\x1b[201~"
+
+
+@dataclass
+class Shown:
+    """Among the keys: wait until what the program shows since the last key
+    was typed ends with these bytes."""
+    data: bytes
+
+
+@dataclass
+class Late:
+    """Among the keys: the next comes this many seconds late, on purpose."""
+    seconds: float
 
 
 @dataclass
 class Case:
     name: str
-    keys: list            # each written on its own; PAUSE waits out the escape timeout
+    keys: list            # each written on its own, or a Shown or Late among them
     word: bytes           # what the report is for, in code page 866
     rows: list            # the screen's rows of the line, as rendered (None: not checked)
     locale: dict = field(default_factory=lambda: UTF8_LOCALE)
-    term: str = "xterm"
+    term: str = "xterm"   # None: unset
     columns: int = 80
+    screen_rows: int = 50
     erase: int = 0x7F
     ahead: bytes = b""    # typed before the program starts, echoed by the terminal
     stdin: bytes = None   # standard input from a file holding these bytes
     read_only: bool = False  # standard input the terminal, opened for reading alone
-    edits: bool = True    # the line editor reads the line
+    # How the line is read: "full" editing, "plain" (raw, with no cursor
+    # control) or "canonical" (the terminal's own line mode).
+    mode: str = "full"
+    bells: int = 0        # BEL rung while the line is edited (None: not checked)
+    redraws: int = None   # times the line is drawn again (None: not checked)
+    starts: bytes = b""   # what is shown first of the line, after the paste mode's switch
+
+
+def nfc(text):
+    """A row as pyte keeps it: a letter and its marks composed."""
+    return unicodedata.normalize("NFC", text)
 
 
 def cases():
     home_end = [("csi", HOME, END), ("vt220", b"\x1b[1~", b"\x1b[4~"),
                 ("ss3", b"\x1bOH", b"\x1bOF"), ("rxvt", b"\x1b[7~", b"\x1b[8~"),
+                ("sun", b"\x1b[214z", b"\x1b[220z"), ("mach", HOME, b"\x1b[Y"),
                 ("ctrl_a_ctrl_e", b"\x01", b"\x05")]
     long_line = b"x" * 75 + b"Tulsov" + b"y" * 69
+    marks = "a\u0300" * 60 + "Tulsov"
     return [
         Case("left_then_a_letter", [b"Tulsv", LEFT, b"o", b"\r"], b"Tulsov", ["Tulsov"]),
         Case("home_right_and_a_letter", [b"Tlsov", HOME, RIGHT, b"u", b"\r"], b"Tulsov",
@@ -67,53 +95,107 @@ def cases():
         Case("del_while_erase_is_ctrl_h", [b"Tulsox", b"\x7f", b"v\r"], b"Tulsov", ["Tulsov"],
              erase=0x08),
         Case("delete", [b"xTulsov", HOME, DELETE, b"\r"], b"Tulsov", ["Tulsov"]),
+        # st sends these unless a program has switched keypad mode on.
+        Case("delete_st", [b"xTulsov", HOME, b"\x1b[P", b"\r"], b"Tulsov", ["Tulsov"]),
+        Case("insert_st", [b"Tulsxx", LEFT, LEFT, b"\x1b[4h", b"ov\r"], b"Tulsov", ["Tulsov"]),
+        Case("insert_ansi_cons25", [b"Tulsxx", LEFT, LEFT, b"\x1b[L", b"ov\r"], b"Tulsov",
+             ["Tulsov"]),
         Case("ctrl_d_on_a_line", [b"xTulsov", HOME, b"\x04", b"\r"], b"Tulsov", ["Tulsov"]),
         Case("ctrl_u", [b"Petrov Tulsov", *[LEFT] * 6, b"\x15", b"\r"], b"Tulsov", ["Tulsov"]),
         Case("ctrl_k", [b"Tulsov Petrov", *[LEFT] * 7, b"\x0b", b"\r"], b"Tulsov", ["Tulsov"]),
         Case("ctrl_w", [b"Petrov", b"\x17", b"Tulsov\r"], b"Tulsov", ["Tulsov"]),
         Case("insert_overwrites", [b"Tulsxx", LEFT, LEFT, INSERT, b"ov\r"], b"Tulsov",
              ["Tulsov"]),
+        Case("overwrite_replaces_a_whole_letter", ["Tulsoж".encode(), LEFT, INSERT, b"v\r"],
+             b"Tulsov", ["Tulsov"]),
         Case("ctrl_left_and_right", [b"A.A. Tulsv", CTRL_LEFT, CTRL_LEFT, CTRL_RIGHT, b"\x15",
                                      END, LEFT, b"o\r"], b"Tulsov", ["Tulsov"]),
         Case("tab_is_whitespace", [b"\tTulsov\tA.A.\r"], b"Tulsov", ["        Tulsov  A.A."]),
+        Case("tab_at_a_pending_wrap", [b"x" * 30 + b"\tTulsov\r"], b"x" * 30,
+             ["x" * 30, " " * 8 + "Tulsov"], columns=30),
         Case("a_control_character_goes_in", [b"Tul\x07sov\r"], b"Tul\x07sov", ["Tul^Gsov"]),
+        Case("ctrl_s_goes_in", [b"Tul\x13sov\r"], b"Tul\x13sov", ["Tul^Ssov"]),
+        Case("a_c1_control_is_shown_as_a_question_mark", ["Tul\u0085sov\r".encode()],
+             b"Tul?sov", ["Tul?sov"]),
         Case("keys_passed_over_whole", [b"Tul", b"\x1b[A", b"\x1b[B", b"\x1bOP", b"\x1bx",
-                                        b"\x1b[M !!", b"\x1b[<0;3;4M", b"\x1b", PAUSE,
-                                        b"sov\r"], b"Tulsov", ["Tulsov"]),
+                                        b"\x1b[M !!", b"\x1b[<0;3;4M", b"sov\r"], b"Tulsov",
+             ["Tulsov"]),
+        Case("keypad_operators", [b"Tulsov", *[b"\x1bO" + bytes([c]) for c in b"jklmno"], b"\r"],
+             b"Tulsov*+,-./", ["Tulsov*+,-./"]),
+        Case("esc_empties_the_line", [b"Petrov", b"\x1b", Shown(b"\r\x1b[J"), b"Tulsov\r"],
+             b"Tulsov", ["Tulsov"]),
         Case("ctrl_d_on_an_empty_line_ends_the_input", [b"\x04"], b"", []),
         Case("enter_as_line_feed", [b"Tulsov\n"], b"Tulsov", ["Tulsov"]),
         Case("enter_on_an_empty_line_waits_for_the_word", [b"\r", b"Tulsov\r"], b"Tulsov",
              ["", "Tulsov"]),
+        # Before the editor's first read: every line echoed, blank ones too.
+        Case("blank_lines_typed_ahead_in_one_burst", [b"\r\r  Tulsov A.A.\r"], b"Tulsov",
+             ["", "", "  Tulsov A.A."]),
         Case("cyrillic_utf8", ["Иванв".encode(), LEFT, "о\r".encode()],
              "Иванов".encode("cp866"), ["Иванов"]),
         Case("cyrillic_koi8_r", ["Иванв".encode("koi8_r"), LEFT, "о\r".encode("koi8_r")],
              "Иванов".encode("cp866"), ["Иванов"], locale=KOI8_LOCALE),
         Case("wide_characters", ["字漢Tulsov".encode(), HOME, DELETE, b"\r"], b"?Tulsov",
              ["漢Tulsov"]),
+        Case("combining_marks_go_with_their_letter",
+             ["e\u0301Tulsove\u0301".encode(), b"\x7f", HOME, DELETE, b"\r"], b"Tulsov",
+             ["Tulsov"]),
+        # 60 marks of no width in a line of three rows: Home goes up two.
+        Case("zero_width_marks_in_a_wrapped_line", [marks.encode(), HOME, b"x\r"],
+             ("x" + marks).encode("cp866", "replace")[:51],
+             [nfc("x" + marks[:58]), nfc(marks[58:118]), nfc(marks[118:])], columns=30),
         Case("long_line_edited_in_its_middle",
              [long_line, HOME, *[b"\x06"] * 75, b" ", b"\r"], b"x" * 51,
              ["x" * 75 + " Tuls", "ov" + "y" * 69]),
+        # Keys that arrive in one read: the line drawn again once, at Enter.
+        Case("keys_in_one_read_redrawn_once", [b"Tulsv" + LEFT + b"o" + END + b"\r"], b"Tulsov",
+             ["Tulsov"], redraws=1),
         Case("bracketed_paste_of_three_lines",
-             [b"\x1b[200~Tulsov A.A.\rIvanov I.I.\rPetrov P.P.\x1b[201~"], b"Tulsov",
+             [PASTE_BEGINS + b"Tulsov A.A.\rIvanov I.I.\rPetrov P.P." + PASTE_ENDS], b"Tulsov",
              ["Tulsov A.A."]),
-        Case("a_paste_edited_after", [b"\x1b[200~Tulsv\x1b[201~", LEFT, b"o\r"], b"Tulsov",
-             ["Tulsov"]),
+        Case("a_paste_whose_first_lines_are_blank",
+             [PASTE_BEGINS + b"\nTulsov A.A.\nIvanov B.B.\n" + PASTE_ENDS], b"Tulsov",
+             ["", "Tulsov A.A."]),
+        # The paste's rest a while after its first line: dropped all the same.
+        Case("a_paste_whose_rest_is_late",
+             [PASTE_BEGINS + b"Tulsov A.A.\r", Shown(b"A.A.\r\n"), Late(0.3),
+              b"Ivanov I.I.\r" + PASTE_ENDS], b"Tulsov", ["Tulsov A.A."]),
+        Case("a_paste_edited_after", [PASTE_BEGINS + b"Tulsv" + PASTE_ENDS, LEFT, b"o\r"],
+             b"Tulsov", ["Tulsov"]),
         # 10,000 characters, typed and pasted: the line stops at its room,
         # the word is cut as ever (the screen is past the emulator's rows).
-        Case("ten_thousand_characters_typed", [b"a" * 10000 + b" Tulsov\r"], b"a" * 51, None),
+        Case("ten_thousand_characters_typed", [b"a" * 10000 + b" Tulsov\r"], b"a" * 51, None,
+             bells=None),
         Case("ten_thousand_characters_pasted",
-             [b"\x1b[200~" + b"b" * 10000 + b"\rTulsov\x1b[201~"], b"b" * 51, None),
-        Case("typed_ahead_part_line", [b"sov\r"], b"Tulsov", ["Tulsov"], ahead=b"Tul"),
-        Case("typed_ahead_whole_line", [], b"Tulsov", [], ahead=b"Tulsov\r", edits=False),
-        Case("term_dumb_reads_as_canonical_mode", [b"Tulsv\x1b[Do\r"], b"Tulsv\x1b[Do",
-             ["Tulsv^[[Do"], term="dumb", edits=False),
-        Case("term_empty_reads_as_canonical_mode", [b"Tulsov\r"], b"Tulsov", ["Tulsov"],
-             term="", edits=False),
-        Case("standard_input_from_a_file", [], b"Tulsov", [], stdin=b"Tulsov\n", edits=False),
+             [PASTE_BEGINS + b"b" * 10000 + b"\rTulsov" + PASTE_ENDS], b"b" * 51, None, bells=1),
+        # A full line: the bell for each key typed.
+        Case("a_full_line_rings_for_each_key",
+             [b"c" * 4095, Shown(b"c" * 10), b"d", Shown(b"\a"), b"e", Shown(b"\a"), b"\r"],
+             b"c" * 51, None, bells=2),
+        # The terminal echoed what was typed ahead, before the prompt: the
+        # first key draws the line whole.
+        Case("typed_ahead_part_line", [b"sov\r"], b"Tulsov", ["Tulsov"], ahead=b"Tul",
+             starts=b"\r\x1b[JTul"),
+        Case("typed_ahead_whole_line", [], b"Tulsov", [], ahead=b"Tulsov\r", mode="canonical"),
+        # No cursor control: echoed and erased as canonical mode does, the
+        # keys that would move the cursor passed over.
+        *[Case(f"term_{name}_reads_without_cursor_control",
+               [b"Tulsv", LEFT, b"o", HOME, b"\x7f\x7fov\r"], b"Tulsov", ["Tulsov"], term=term,
+               mode="plain") for name, term in (("dumb", "dumb"), ("empty", ""),
+                                                 ("unset", None))],
+        # What was typed ahead, which the terminal echoed before the prompt,
+        # is echoed again where the line is edited.
+        Case("term_dumb_typed_ahead_shown_in_the_line", [b"sov\r"], b"Tulsov", ["Tulsov"],
+             ahead=b"Tul", term="dumb", mode="plain"),
+        # Emacs edits the line in its own buffer.
+        Case("term_emacs_reads_as_canonical_mode", [b"Tulsv\x1b[Do\r"], b"Tulsv\x1b[Do",
+             ["Tulsv^[[Do"], term="emacs", mode="canonical"),
+        Case("standard_input_from_a_file", [], b"Tulsov", [], stdin=b"Tulsov\n",
+             mode="canonical"),
         # `< /dev/tty`: the editor could not echo there, so the terminal's own
         # line mode reads the line and echoes it.
         Case("terminal_opened_read_only", [b"Tulsov\r"], b"Tulsov", ["Tulsov"],
-             read_only=True, edits=False),
+             read_only=True, mode="canonical"),
     ]
 
 
@@ -121,7 +203,8 @@ def start(case, locale=None, stderr=None, ignored_signals=()):
     """The program in a new pseudo-terminal of the case's width, after what
     the case types ahead; standard error is the terminal too unless given."""
     master, slave = os.openpty()
-    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, case.columns, 0, 0))
+    fcntl.ioctl(slave, termios.TIOCSWINSZ,
+                struct.pack("HHHH", case.screen_rows, case.columns, 0, 0))
     attributes = termios.tcgetattr(slave)
     attributes[6][termios.VERASE] = bytes([case.erase])
     termios.tcsetattr(slave, termios.TCSANOW, attributes)
@@ -135,7 +218,9 @@ def start(case, locale=None, stderr=None, ignored_signals=()):
         stdin.seek(0)
     elif case.read_only:
         stdin = os.open(os.ttyname(slave), os.O_RDONLY | os.O_NOCTTY)
-    env = environment(dict(locale or case.locale, TERM=case.term))
+    env = environment(dict(locale or case.locale, TERM=case.term or ""))
+    if case.term is None:
+        del env["TERM"]
     process = subprocess.Popen([program.binary()], stdin=stdin, stdout=slave,
                                stderr=stderr if stderr is not None else slave,
                                start_new_session=True, env=env,
@@ -153,6 +238,25 @@ def unread(session):
     return struct.unpack("i", count)[0]
 
 
+# The system calls that wait on the terminal, by the host's numbers: read,
+# select, pselect6, poll and ppoll.
+WAITING_CALLS = {"x86_64": {0, 23, 270, 7, 271}, "aarch64": {63, 72, 73}}
+
+
+def reading(pid):
+    """Whether the program (or its emulator) waits on the terminal in a
+    system call, as Linux's /proc shows it; elsewhere taken to be."""
+    calls = WAITING_CALLS.get(platform.machine())
+    if calls is None:
+        return True
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            number = f.read().split()[0]
+    except OSError:  # not ours to look at: taken to be waiting
+        return True
+    return number.isdigit() and int(number) in calls
+
+
 def modes(session):
     return termios.tcgetattr(session.slave)[3]
 
@@ -167,10 +271,14 @@ def waiting_for_the_key(session):
     return not modes(session) & termios.ISIG
 
 
-def rendered(screen_bytes, codec, columns):
-    screen = pyte.Screen(columns, 50)
+def emulated(screen_bytes, codec, columns, rows=50):
+    screen = pyte.Screen(columns, rows)
     pyte.Stream(screen).feed(screen_bytes.decode(codec, "replace"))
-    return [row.rstrip() for row in screen.display]
+    return screen
+
+
+def rendered(screen_bytes, codec, columns, rows=50):
+    return [row.rstrip() for row in emulated(screen_bytes, codec, columns, rows).display]
 
 
 def line_rows(rows):
@@ -181,12 +289,23 @@ def line_rows(rows):
 
 
 def type_case_keys(session, keys):
+    mark = len(session.screen)
     for key in keys:
-        if key is PAUSE:
-            time.sleep(0.2)
-            continue
-        type_keys(session, key)
-        time.sleep(0.03)
+        if isinstance(key, Shown):
+            wait_until(lambda: drain_screen(session, 0.01)[mark:].endswith(key.data),
+                       lambda: f"{key.data!r} shown: {bytes(session.screen[mark:])[-80:]!r}", 5,
+                       interval=0.01)
+        elif isinstance(key, Late):
+            time.sleep(key.seconds)
+        else:
+            mark = len(drain_screen(session, 0))
+            type_keys(session, key)
+
+
+def the_edited_line(screen, report):
+    """What the program showed from the prompt to the report."""
+    start = screen.index(b"A.A.)")
+    return screen[start:screen.index(report[:10], start)]
 
 
 class LineEditing(unittest.TestCase):
@@ -201,12 +320,11 @@ class LineEditing(unittest.TestCase):
         before = session.before
         codec = CODEC[case.locale["LC_ALL"]]
         read_screen(session, on_screen(HEAD.decode("cp866").encode(codec)[-10:]))
-        if case.edits:
+        if case.mode != "canonical":
             wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
         type_case_keys(session, case.keys)
         wait_until(lambda: waiting_for_the_key(session) or session.process.poll() is not None,
                    "the key wait", 5, interval=0.01)
-        time.sleep(0.1)
         self.assertIsNone(session.process.poll(), "the wait ended without a key")
         self.assertEqual(unread(session), 0, "input left unread")
         type_keys(session, b"q")
@@ -218,10 +336,19 @@ class LineEditing(unittest.TestCase):
             self.assertEqual(line_rows(rendered(screen, codec, case.columns)), case.rows)
         self.assertEqual(termios.tcgetattr(session.slave), before)
         self.assertEqual(pending_input(session), b"")
+        line = the_edited_line(screen, report)
+        if case.bells is not None:
+            self.assertEqual(line.count(b"\a"), case.bells)
+        self.assertTrue(line.split(b"A.A.) \r\n\r\n", 1)[1].replace(PASTE_MODE[0], b"", 1)
+                        .startswith(case.starts), line)
+        if case.redraws is not None:
+            self.assertEqual(line.count(b"\x1b[J"), case.redraws)
+        if case.mode == "plain":
+            self.assertNotIn(b"\x1b", line, "no escape sequence sent")
         # Bracketed paste asked for while the line is edited, and only then.
         on, off = PASTE_MODE
         self.assertEqual(screen.count(on), screen.count(off))
-        if case.edits:
+        if case.mode == "full":
             self.assertGreater(screen.count(on), 0)
             self.assertLess(screen.rindex(off), screen.index(report[:10]))
         else:
@@ -277,6 +404,9 @@ class LineEditing(unittest.TestCase):
             wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
             type_keys(session, b"Qwz")
             read_screen(session, b"Qwz")
+            # A read begun after the hangup would find the end of input.
+            wait_until(lambda: reading(session.process.pid), "the editor's read", 5,
+                       interval=0.01)
             os.close(session.master)
             session.master = -1
             self.assertEqual(finish(session), 255)
@@ -302,6 +432,55 @@ class LineEditing(unittest.TestCase):
         self.assertEqual(finish(session), ord("q"))
 
 
+    def test_a_two_row_line_is_redrawn_from_its_first_row(self):
+        # 100 characters at 80 columns, the cursor on the second row: after
+        # a change of width the line is drawn again from the row above.
+        session = start(Case("resized", [], b"", []))
+        self.addCleanup(close, session)
+        read_screen(session, b"A.A.)")
+        wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+        type_keys(session, b"a" * 100)
+        read_screen(session, b"a" * 100)
+        fcntl.ioctl(session.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 50, 40, 0, 0))
+        read_screen(session, b"\x1b[1A\r\x1b[J" + b"a" * 100)
+        type_keys(session, b"\r")
+        wait_until(lambda: waiting_for_the_key(session), "the key wait", 5, interval=0.01)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+
+    def test_a_line_taller_than_the_screen_is_shown_at_the_cursor(self):
+        # 150 characters in 20 columns and 5 rows: eight rows, three of them
+        # scrolled away. Home and what is typed there show the line's first
+        # rows, the cursor on the top one.
+        case = Case("tall", [], b"", [], columns=20, screen_rows=5)
+        session = start(case)
+        self.addCleanup(close, session)
+        read_screen(session, b"A.A.)")
+        wait_until(lambda: editing(session), "the line editor's mode", 5, interval=0.01)
+        type_keys(session, b"y" * 150)
+        # Echoed, or drawn at once should the keys have come with the mode.
+        def at_the_end():
+            screen = emulated(drain_screen(session, 0.01), "utf-8", 20, 5)
+            return (screen.display[-1].rstrip() == "y" * 10
+                    and (screen.cursor.y, screen.cursor.x) == (4, 10))
+        wait_until(at_the_end, "the line's end on the screen", 5, interval=0.01)
+        type_keys(session, HOME)
+        read_screen(session, b"\x1b[4A\r")
+        for key in b"Tulsov ":
+            type_keys(session, bytes([key]))
+            read_screen(session, b"\r\x1b[J" + b"Tulsov "[:b"Tulsov ".index(key) + 1])
+        read_screen(session, b"\r\x1b[JTulsov " + b"y" * 93 + b"\x1b[4A\r\x1b[7C")
+        screen = emulated(bytes(session.screen), "utf-8", 20, 5)
+        self.assertEqual(screen.display[0], "Tulsov " + "y" * 13)
+        self.assertEqual((screen.cursor.y, screen.cursor.x), (0, 7))
+        type_keys(session, b"\r")
+        wait_until(lambda: waiting_for_the_key(session), "the key wait", 5, interval=0.01)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+        self.assertIn(expected_report(b"Tulsov").replace(b"\n", b"\r\n")
+                      .decode("cp866").encode(), bytes(session.screen))
+
+
 class RealShell(unittest.TestCase):
     """Ctrl+Z in the line and fg from bash: the shell's modes while stopped,
     the line redrawn after fg and edited on."""
@@ -313,8 +492,10 @@ class RealShell(unittest.TestCase):
         type_keys(shell, b"TERM=xterm " + shlex.quote(program.binary()).encode() + b"\r")
         read_screen(shell, b"A.A.)")
         wait_until(lambda: editing(shell), "the line editor's mode", 5, interval=0.01)
-        type_keys(shell, b"Tlsov")
-        time.sleep(0.05)
+        # Two rows: a stop and fg draw it again whole.
+        line = b"Tlsov " + b"y" * 80
+        type_keys(shell, line)
+        read_screen(shell, line)
         type_keys(shell, b"\x1a")
         read_screen(shell, b"Stopped")
         wait_until(lambda: drain_screen(shell, 0.05).endswith(b"$ "), "the prompt", 5)
@@ -331,6 +512,13 @@ class RealShell(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(slave), before)
         type_keys(shell, b"fg\r")
         wait_until(lambda: editing(shell), "the line editor's mode after fg", 5, interval=0.01)
+        # On the screen before any key, from its first row, below the job's
+        # command that fg shows.
+        read_screen(shell, b"\r\x1b[J" + line)
+        rows = rendered(bytes(shell.screen), "cp866", 80)
+        fg_row = max(i for i, row in enumerate(rows) if row.endswith("fg"))
+        self.assertTrue(rows[fg_row + 1].endswith("assign"), rows[fg_row + 1])
+        self.assertEqual(rows[fg_row + 2:fg_row + 4], ["Tlsov " + "y" * 74, "y" * 6])
         type_keys(shell, HOME + RIGHT + b"u\r")
         wait_until(lambda: waiting_for_the_key(shell), "the key wait", 5, interval=0.01)
         type_keys(shell, b"g")
@@ -340,7 +528,7 @@ class RealShell(unittest.TestCase):
         self.assertEqual(termios.tcgetattr(slave), before)
         rows = rendered(bytes(shell.screen), "cp866", 80)
         after_fg = rows[max(i for i, row in enumerate(rows) if row.endswith("fg")):]
-        self.assertIn("Tulsov", after_fg, "the line redrawn after fg, then edited")
+        self.assertIn("Tulsov " + "y" * 73, after_fg, "the line redrawn after fg, then edited")
         tulsov, _ = program.run_piped(b"Tulsov\n")
         self.assertIn(tulsov.split(b"\n")[5].decode("cp866").rstrip(), rows)
 

@@ -24,9 +24,8 @@ struct typed {
 
 // Types the bytes one at a time, each read when nothing else is waiting,
 // then lets the escape timeout pass.
-typed type(const std::string &bytes, bool single_byte = false, int columns = 80)
+void type_more(typed &t, const std::string &bytes)
 {
-    typed t = {"", 0, line_end::editing, "", start_editor(del, single_byte, columns, false)};
     for (char byte : bytes) {
         edit_with_byte(t.editor, static_cast<unsigned char>(byte), false, t.shown);
     }
@@ -35,7 +34,18 @@ typed type(const std::string &bytes, bool single_byte = false, int columns = 80)
     t.text.assign(reinterpret_cast<const char *>(line.text), line.length);
     t.cursor = line.cursor;
     t.done = line.done;
+}
+
+typed type_at(const editor_start &start, const std::string &bytes)
+{
+    typed t = {"", 0, line_end::editing, "", start_editor(start)};
+    type_more(t, bytes);
     return t;
+}
+
+typed type(const std::string &bytes, bool single_byte = false, int columns = 80)
+{
+    return type_at({del, single_byte, false, columns, 24, 0}, bytes);
 }
 
 key_result decode(const std::string &bytes)
@@ -91,6 +101,25 @@ TEST(TerminalKeyIdentity, NavigationKeysGiveTheirWindowsSecondCode)
         {"marked_ctrl_left", "\x1B[>1;5D", 115},
         {"f1", "\x1BOP", 0},
         {"f5", "\x1B[15~", 0},
+        // st without keypad mode, and the consoles of ncurses' older entries
+        {"delete_st", "\x1B[P", 83},
+        {"insert_st", "\x1B[4h", 82},
+        {"shift_insert_st", "\x1B[4l", 82},
+        {"shift_delete_st", "\x1B[2K", 83},
+        {"shift_home_st", "\x1B[2J", 71},
+        {"shift_end_st", "\x1B[K", 79},
+        {"ctrl_end_st", "\x1B[J", 117},
+        {"insert_ansi_cons25", "\x1B[L", 82},
+        {"insert_mach", "\x1B[@", 82},
+        {"end_mach", "\x1B[Y", 79},
+        {"delete_mach_cut_short", "\x1B[9", 83},
+        {"home_sun", "\x1B[214z", 71},
+        {"end_sun", "\x1B[220z", 79},
+        {"insert_sun", "\x1B[247z", 82},
+        // the same finals with other parameters are other keys
+        {"shift_f1", "\x1B[1;2P", 0},
+        {"sun_f1", "\x1B[224z", 0},
+        {"set_mode_other", "\x1B[20h", 0},
     };
     for (const identity_case &c : cases) {
         // The wait's code stays the first: 224 for the navigation keys.
@@ -205,11 +234,119 @@ TEST(LineEditor, EveryEditingKey)
          "a\x1B[A\x1B[B\x1BOP\x1B[15;5~\x1Bx\x1B[M !!\x1B[<0;3;4M\x1B[I"
          "b",
          "ab", 2},
-        {"lone_esc", "ab\x1B", "ab", 2},
         {"alt_with_a_cyrillic_letter", "a\x1B\xD0\xB6", "a", 1},
         {"keypad_digits_in_application_mode", "\x1BOq\x1BOr", "12", 2},
+        {"keypad_operators_in_application_mode", "\x1BOj\x1BOk\x1BOl\x1BOm\x1BOn\x1BOo", "*+,-./",
+         6},
+        {"st_delete_and_insert", "xab\x01\x1B[P\x1B[4hc", "cb", 1},
+        {"overwrite_replaces_a_whole_letter", "Ив\x01\x1B[2~Z", "Zв", 1},
+        {"esc_the_keyboard_protocols", "ab\x1B[27u", "", 0},
     };
     expect_edits(std::begin(cases), std::end(cases));
+}
+
+TEST(LineEditor, EscEmptiesTheLineOnceItIsAlone)
+{
+    typed t = type("Petrov\x1B");
+    EXPECT_EQ(t.text, "");
+    EXPECT_EQ(t.shown, "Petrov\r\x1B[J");
+    type_more(t, "Tulsov");
+    EXPECT_EQ(t.text, "Tulsov");
+    EXPECT_EQ(type("ab\x1B\x1B").text, "") << "Esc twice";
+    EXPECT_EQ(type("ab\x1Bx").text, "ab") << "Alt+x";
+    EXPECT_EQ(type("ab\x1B[A").text, "ab") << "Up";
+}
+
+TEST(LineEditor, CombiningMarksGoWithTheirLetter)
+{
+    const std::string e_acute = "e\xCC\x81"; // e, U+0301
+    typed t = type("x" + e_acute + "y\x1B[D\x1B[D");
+    EXPECT_EQ(t.cursor, 1U) << "one move left over the letter and its mark";
+    EXPECT_EQ(t.editor.line.column, 1);
+    EXPECT_EQ(type("x" + e_acute + "\x7F").text, "x") << "Backspace takes both";
+    EXPECT_EQ(type("x" + e_acute + "y\x01\x06\x1B[3~").text, "xy") << "Delete takes both";
+    typed shown = type(e_acute + "\xCC\x80" + "z");
+    EXPECT_EQ(shown.editor.line.column, 2) << "the marks take no column";
+    // Two marks typed before a letter, then the letter: one character, and
+    // the cursor after it.
+    typed before = type("\xCC\x81y\x01"
+                        "e");
+    EXPECT_EQ(before.text, e_acute + "y");
+    EXPECT_EQ(before.cursor, 3U);
+    EXPECT_EQ(before.shown.substr(before.shown.rfind("\r\x1B[J")),
+              "\r\x1B[J" + e_acute + "y\r\x1B[1C");
+    // A KOI8-R line has no marks: each byte is a letter.
+    EXPECT_EQ(type("e\xCC\x81\x7F", true).text, "e\xCC");
+}
+
+TEST(LineEditor, AFullLineRingsTheBell)
+{
+    const std::string full(line_room, 'a');
+    typed t = type(full);
+    EXPECT_EQ(t.shown.find('\a'), std::string::npos);
+    type_more(t, "b");
+    EXPECT_EQ(t.shown.back(), '\a');
+    type_more(t, "\xD0\xB6");
+    EXPECT_EQ(std::count(t.shown.begin(), t.shown.end(), '\a'), 2) << "once for each key";
+    // Keys that come together ring once: a paste, type-ahead.
+    line_editor editor = start_editor({del, false, false, 80, 24, 0});
+    std::string shown;
+    for (char byte : full + "\x1B[200~bcd\x1B[201~efg") {
+        edit_with_byte(editor, static_cast<unsigned char>(byte), true, shown);
+    }
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 1);
+    EXPECT_EQ(editor.line.length, line_room);
+}
+
+TEST(LineEditor, BlankLinesAreLeftBehind)
+{
+    // Of a paste or keys typed ahead, the first line with a word is the line,
+    // every line echoed as canonical mode echoes it.
+    typed ahead = type("\r\r  Tulsov A.A.\r");
+    EXPECT_EQ(ahead.done, line_end::entered);
+    EXPECT_EQ(ahead.text, "  Tulsov A.A.");
+    EXPECT_EQ(ahead.shown, "\n\n  Tulsov A.A.\n");
+    typed pasted = type("\x1B[200~\n \t\nTulsov A.A.\nIvanov B.B.\n\x1B[201~");
+    EXPECT_EQ(pasted.text, "Tulsov A.A.");
+    EXPECT_FALSE(pasted.editor.line.dropping);
+    EXPECT_EQ(pasted.shown, "\n" + std::string(8, ' ') + "\nTulsov A.A.\n");
+    typed ended = type("\r\x04");
+    EXPECT_EQ(ended.done, line_end::ended) << "Ctrl+D on the empty line after";
+}
+
+TEST(LineEditor, WithoutCursorControlTheLineIsOnlyEchoedAndErased)
+{
+    const editor_start dumb = {del, false, true, 80, 24, 0};
+    typed t = type_at(dumb, "Tulsv\x1B[Do\x1B[H\x1B[3~\x02\x01\x1B[2~X");
+    EXPECT_EQ(t.text, "TulsvoX") << "the keys that move the cursor passed over";
+    EXPECT_EQ(t.shown, "TulsvoX");
+    type_more(t, "\x7F\x7F\x7Fov");
+    EXPECT_EQ(t.text, "Tulsov");
+    EXPECT_EQ(t.shown, "TulsvoX\b \b\b \b\b \bov");
+    typed wide = type_at(dumb, "a\x07漢\x17");
+    EXPECT_EQ(wide.text, "");
+    EXPECT_EQ(wide.shown, "a^G漢\b \b\b \b\b \b\b \b\b \b") << "each column erased";
+    typed esc = type_at(dumb, "ab\x1B");
+    EXPECT_EQ(esc.shown, "ab\b \b\b \b");
+    typed entered = type_at(dumb, "Tulsov\r");
+    EXPECT_EQ(entered.done, line_end::entered);
+    EXPECT_EQ(entered.shown, "Tulsov\n");
+    EXPECT_EQ(type_at(dumb, "\x04").done, line_end::ended);
+    // Typed ahead, where the terminal echoed it: echoed once more in the
+    // line, with no redraw to do it.
+    typed ahead = type_at({del, false, true, 80, 24, 3}, "Tulsov");
+    EXPECT_EQ(ahead.shown, "Tulsov");
+}
+
+TEST(LineEditor, TheTerminalsNameChoosesHowTheLineIsRead)
+{
+    EXPECT_EQ(line_editing_for("xterm-256color"), line_editing::full);
+    EXPECT_EQ(line_editing_for("linux"), line_editing::full);
+    for (const char *plain : {static_cast<const char *>(nullptr), "", "dumb", "cons25"}) {
+        EXPECT_EQ(line_editing_for(plain), line_editing::plain)
+            << (plain != nullptr ? plain : "unset");
+    }
+    EXPECT_EQ(line_editing_for("emacs"), line_editing::canonical);
 }
 
 TEST(LineEditor, EnterEndsTheLine)
@@ -256,6 +393,18 @@ TEST(LineEditor, ColumnsOfCharacters)
     EXPECT_EQ(character_columns(U'漢'), 2);
     EXPECT_EQ(character_columns(U'\U0001F600'), 2);
     EXPECT_EQ(character_columns(U'\u0301'), 0);
+    EXPECT_EQ(character_columns(U'\u0300'), 0) << "the first combining mark";
+    EXPECT_EQ(character_columns(U'\u02FF'), 1);
+    // A C1 control is shown as '?', never sent.
+    EXPECT_EQ(type("a\xC2\x85"
+                   "b")
+                  .shown,
+              "a?b");
+    // A tab at a pending wrap starts the next row: 8 columns there.
+    typed tab = type(std::string(10, 'a') + "\t", false, 10);
+    EXPECT_EQ(tab.editor.line.row, 1);
+    EXPECT_EQ(tab.editor.line.column, 8);
+    EXPECT_EQ(tab.shown, std::string(10, 'a') + std::string(8, ' '));
     // A wide character that does not fit at a row's end goes to the next.
     typed wide = type("漢字", false, 3);
     EXPECT_EQ(wide.editor.line.row, 1);
@@ -285,7 +434,7 @@ TEST(LineEditor, PlainTypingIsEchoedAsCanonicalModeEchoesIt)
 
 TEST(LineEditor, ARedrawWaitsForTheInputAlreadyThere)
 {
-    line_editor editor = start_editor(del, false, 80, false);
+    line_editor editor = start_editor({del, false, false, 80, 24, 0});
     std::string shown;
     for (char byte : std::string("abc\x01x")) {
         edit_with_byte(editor, static_cast<unsigned char>(byte), true, shown);
@@ -295,6 +444,50 @@ TEST(LineEditor, ARedrawWaitsForTheInputAlreadyThere)
     show_line(editor.line, shown);
     EXPECT_EQ(shown, "abc\r\x1B[Jxabc\r\x1B[1C");
     EXPECT_FALSE(editor.line.stale);
+}
+
+TEST(LineEditor, AKeyAtTheEndOfAStaleLineRedrawsIt)
+{
+    // Typed ahead and echoed by the terminal: the first key drawn whole.
+    typed t = type_at({del, false, false, 80, 24, 3}, "Tulsov");
+    EXPECT_EQ(t.shown.substr(0, 5), "\r\x1B[JT");
+    EXPECT_EQ(t.shown.substr(5), "ulsov");
+}
+
+TEST(LineEditor, AChangeOfSizeRedrawsTheWholeLine)
+{
+    // 100 characters at 80 columns: the cursor on the second row.
+    typed t = type(std::string(100, 'a'));
+    ASSERT_EQ(t.editor.line.row, 1);
+    std::string shown;
+    resize_line(t.editor.line, 40, 24, false);
+    show_line(t.editor.line, shown);
+    EXPECT_EQ(shown, "\x1B[1A\r\x1B[J" + std::string(100, 'a')) << "up to its first row";
+    // After fg the screen is the shell's: the line starts on the cursor's row.
+    shown.clear();
+    resize_line(t.editor.line, 40, 24, true);
+    show_line(t.editor.line, shown);
+    EXPECT_EQ(shown, "\r\x1B[J" + std::string(100, 'a'));
+    EXPECT_EQ(t.editor.line.row, 2);
+}
+
+TEST(LineEditor, ALineTallerThanTheScreenIsShownAtTheCursor)
+{
+    // 100 characters in 10 columns and 5 rows: ten rows, the first five
+    // scrolled away. Home draws the first rows from the highest row still
+    // on the screen, and End the last ones.
+    typed t = type_at({del, false, false, 10, 5, 0}, std::string(100, 'a') + "\x01");
+    const std::string home = t.shown.substr(100);
+    EXPECT_EQ(home, "\x1B[4A\r\x1B[J" + std::string(50, 'a') + "\x1B[4A\r");
+    EXPECT_EQ(t.editor.line.row, 0);
+    type_more(t, "\x05");
+    const std::string end = t.shown.substr(100 + home.size());
+    EXPECT_EQ(end, "\r\x1B[J" + std::string(50, 'a'));
+    EXPECT_EQ(t.editor.line.row, 9);
+    EXPECT_EQ(t.editor.line.top, 5);
+    // A line that fits is drawn from its first row.
+    typed fits = type_at({del, false, false, 10, 5, 0}, std::string(45, 'a') + "\x01");
+    EXPECT_EQ(fits.shown.substr(45), "\x1B[4A\r\x1B[J" + std::string(45, 'a') + "\x1B[4A\r");
 }
 
 TEST(LineEditor, ALongLineIsRedrawnOverItsRows)

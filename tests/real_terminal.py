@@ -1,9 +1,10 @@
-"""The line editor in a real terminal (xterm or rxvt-unicode) on a virtual
-X display, typed at with real X key events (xdotool): the arrows, Home, End
-and Delete as the terminal itself sends them edit the line, and none of the
-echo reaches standard output.
+"""The line editor in a real terminal (xterm, rxvt-unicode or st) on a
+virtual X display, typed at with real X key events (xdotool): the arrows,
+Home, End, Delete and Insert as the terminal itself sends them edit the line
+(st's Delete and Insert are ESC [ P and ESC [ 4 h), and none of the echo
+reaches standard output.
 
-    real_terminal.py --terminal xterm|urxvt
+    real_terminal.py --terminal xterm|urxvt|st
 
 Needs Xvfb, xdotool and the terminal."""
 
@@ -14,14 +15,13 @@ import subprocess
 import sys
 import tempfile
 import termios
-import time
 import unittest
 
 import program
 from program import C_LOCALE, environment, wait_until
 
 parser = argparse.ArgumentParser()
-parser.add_argument("--terminal", choices=("xterm", "urxvt"), default="xterm")
+parser.add_argument("--terminal", choices=("xterm", "urxvt", "st"), default="xterm")
 TERMINAL = parser.parse_known_args()[0].terminal
 sys.argv = [sys.argv[0]]
 TITLE = "assign-line-editing"
@@ -63,10 +63,10 @@ class RealTerminal(unittest.TestCase):
         self.xdotool("windowfocus", "--sync", found[0])
         return terminal
 
-    def wait_for_the_editor(self, terminal):
+    def wait_for_modes(self, terminal, wanted, what):
         """Until the program, the terminal's grandchild under sh, has its
-        terminal in the line editor's mode (as Linux's /proc shows them)."""
-        def editing():
+        terminal in the modes `wanted` holds of (as Linux's /proc shows them)."""
+        def reached():
             pids = [terminal.pid]
             for _ in range(2):
                 children = []
@@ -83,24 +83,33 @@ class RealTerminal(unittest.TestCase):
                 except OSError:
                     continue
                 try:
-                    local = termios.tcgetattr(fd)[3]
+                    return wanted(termios.tcgetattr(fd)[3])
                 finally:
                     os.close(fd)
-                return not local & termios.ICANON and local & termios.ISIG
             return False
-        wait_until(editing, "the line editor's mode", 10)
+        wait_until(reached, what, 10)
+
+    def wait_for_the_editor(self, terminal):
+        self.wait_for_modes(terminal, lambda local: not local & termios.ICANON
+                            and local & termios.ISIG, "the line editor's mode")
+
+    def wait_for_the_key_wait(self, terminal):
+        self.wait_for_modes(terminal, lambda local: not local & termios.ISIG, "the key wait")
 
     def status(self):
         path = os.path.join(self.folder, "status")
         return open(path).read().strip() if os.path.exists(path) else ""
 
     def test_the_terminals_own_keys_edit_the_line(self):
-        self.wait_for_the_editor(self.start_terminal())
-        self.xdotool("type", "--delay", "30", "xTlsov")
-        for key in ("Home", "Delete", "Right", "u", "End", "space", "A", "period", "Left",
-                    "BackSpace", "Return"):
+        terminal = self.start_terminal()
+        self.wait_for_the_editor(terminal)
+        self.xdotool("type", "--delay", "30", "xTlsoxx")
+        # Insert overwrites the first x with v, and is pressed again.
+        for key in ("Home", "Delete", "Right", "u", "End", "Left", "Left", "Insert", "v",
+                    "Insert", "Delete", "End", "space", "A", "period", "Left", "BackSpace",
+                    "Return"):
             self.xdotool("key", "--delay", "30", key)
-        time.sleep(0.5)
+        self.wait_for_the_key_wait(terminal)
         self.assertEqual(self.status(), "", "the line ended the wait")
         self.xdotool("key", "x")
         wait_until(lambda: self.status() != "", "the program's end", 10)

@@ -105,22 +105,41 @@ line_key pasted(const line_key &key)
 
 // --- Characters ------------------------------------------------------------
 
+// How a character is shown: as its bytes, as '?' (a byte of no character,
+// a C1 control, never sent where a terminal might act on it), as ^X, or
+// as spaces (a tab).
+enum class glyphs { as_is, substitute, caret, spaces };
+
 struct character {
-    std::size_t length; // bytes in the line
+    std::size_t length; // bytes in the line, with any combining marks after it
     int columns;
-    unsigned char shown[4]; // the bytes that show it (a tab: `columns` spaces)
-    std::size_t shown_length;
+    glyphs shown;
     // Shown as glyphs of one column each (^X, a tab's spaces), which the
     // terminal wraps apart; a wide character goes to the next row whole.
     bool in_parts;
 };
 
-void show(const character &c, std::string &out)
+// The glyph `index` of the character at `at`.
+void show_glyph(const line_state &line, std::size_t at, const character &c, int index,
+                std::string &out)
 {
-    if (c.shown_length == 0) {
-        out.append(static_cast<std::size_t>(c.columns), ' ');
+    if (c.shown == glyphs::caret) {
+        out += index == 0 ? '^' : static_cast<char>(line.text[at] ^ 0x40);
     } else {
-        out.append(reinterpret_cast<const char *>(c.shown), c.shown_length);
+        out += ' ';
+    }
+}
+
+void show(const line_state &line, std::size_t at, const character &c, std::string &out)
+{
+    if (c.shown == glyphs::as_is) {
+        out.append(reinterpret_cast<const char *>(line.text + at), c.length);
+    } else if (c.shown == glyphs::substitute) {
+        out += '?';
+    } else {
+        for (int i = 0; i < c.columns; ++i) {
+            show_glyph(line, at, c, i, out);
+        }
     }
 }
 
@@ -134,7 +153,23 @@ character tab_at(int column, int columns)
     }
     int width = tab_stop - column % tab_stop;
     width = column + width > columns ? columns - column : width;
-    return {1, width, {' ', ' ', ' ', ' '}, 0, true};
+    return {1, width, glyphs::spaces, true};
+}
+
+// Past the marks of zero width (combining accents, joiners, variation
+// selectors) that follow a character at `at`: they go with it, as one
+// character to move over and delete.
+std::size_t past_marks(const line_state &line, std::size_t at)
+{
+    while (line.utf8 && at < line.length && line.text[at] >= 0x80) {
+        const utf8_character read = decode_utf8(line.text + at, line.length - at);
+        if (read.status != utf8_status::well_formed || read.code_point < 0xA0 ||
+            character_columns(read.code_point) != 0) {
+            break;
+        }
+        at += read.length;
+    }
+    return at;
 }
 
 character character_at(const line_state &line, std::size_t at, int column)
@@ -143,29 +178,23 @@ character character_at(const line_state &line, std::size_t at, int column)
     if (*p == '\t') {
         return tab_at(column, line.columns);
     }
-    character c = {1, 1, {*p, 0, 0, 0}, 1, false};
     if (line.utf8 && *p >= 0x80) {
         utf8_character read = decode_utf8(p, line.length - at);
-        c.length = read.status == utf8_status::incomplete ? line.length - at : read.length;
         if (read.status != utf8_status::well_formed || read.code_point < 0xA0) {
-            // A byte of no character, or a C1 control: shown as '?', never
-            // sent as it is, where a terminal might act on it.
-            c.shown[0] = '?';
-            return c;
+            const std::size_t length =
+                read.status == utf8_status::incomplete ? line.length - at : read.length;
+            return {length, 1, glyphs::substitute, false};
         }
-        std::memcpy(c.shown, p, c.length);
-        c.shown_length = c.length;
-        c.columns = character_columns(read.code_point);
-        return c;
+        const int columns = character_columns(read.code_point);
+        // A mark with no character before it stands alone.
+        const std::size_t length =
+            columns > 0 ? past_marks(line, at + read.length) - at : read.length;
+        return {length, columns, glyphs::as_is, false};
     }
     if (is_control(*p)) {
-        c.shown[0] = '^';
-        c.shown[1] = static_cast<unsigned char>(*p ^ 0x40);
-        c.shown_length = 2;
-        c.columns = 2;
-        c.in_parts = true;
+        return {1, 2, glyphs::caret, true};
     }
-    return c;
+    return {past_marks(line, at + 1) - at, 1, glyphs::as_is, false};
 }
 
 std::size_t previous_start(const line_state &line, std::size_t at)
@@ -175,6 +204,17 @@ std::size_t previous_start(const line_state &line, std::size_t at)
         start = i;
     }
     return start;
+}
+
+// The start of the character that `at` falls in or after: where a mark
+// typed before a letter, now one with it, leaves the cursor.
+std::size_t character_start_from(const line_state &line, std::size_t at)
+{
+    std::size_t i = 0;
+    while (i < at) {
+        i += character_at(line, i, 0).length;
+    }
+    return i;
 }
 
 // --- The screen ------------------------------------------------------------
@@ -230,37 +270,86 @@ void move(std::string &out, int n, char direction)
     }
 }
 
-// Back to the line's first row and column, the text, everything after it
-// cleared (a shorter line leaves nothing behind, over any number of rows),
-// and the cursor at its place. Cleared before the text is written: at a
-// pending wrap, a clear would take the row's last character too.
-void redraw(line_state &line, std::string &out)
+struct layout {
+    place cursor; // where the cursor goes
+    place end;    // where the text ends
+};
+
+layout lay_out(const line_state &line)
 {
-    move(out, line.row, 'A');
-    out += "\r\x1B[J";
-    place end = {0, 0};
-    place target = {0, 0};
+    layout l = {{0, 0}, {0, 0}};
     for (std::size_t at = 0; at < line.length;) {
-        const character c = character_at(line, at, end.column);
+        const character c = character_at(line, at, l.end.column);
         if (at == line.cursor) {
+            // On the character's own row: a pending wrap is past it.
             const int width = c.columns > 0 && !c.in_parts ? c.columns : 1;
-            target = end.column + width > line.columns ? place{end.row + 1, 0} : end;
+            l.cursor = l.end.column + width > line.columns ? place{l.end.row + 1, 0} : l.end;
         }
-        show(c, out);
-        end = past(c, end, line.columns);
+        l.end = past(c, l.end, line.columns);
         at += c.length;
     }
     if (line.cursor == line.length) {
-        target = end;
+        l.cursor = l.end;
     }
-    if (target.row != end.row || target.column != end.column) {
-        move(out, end.row - target.row, 'A');
-        out += '\r';
-        move(out, target.column, 'C');
+    return l;
+}
+
+// The glyphs that fall on the line's rows `from` to `last`, the first of
+// them at the start of the terminal's row; returns where they leave it.
+place draw_rows(const line_state &line, int from, int last, std::string &out)
+{
+    place p = {0, 0};
+    place drawn = {from, 0};
+    for (std::size_t at = 0; at < line.length && p.row <= last;) {
+        const character c = character_at(line, at, p.column);
+        const int parts = c.in_parts ? c.columns : 1;
+        for (int i = 0; i < parts; ++i) {
+            const place next = advance(p, c.in_parts ? 1 : c.columns, line.columns);
+            if (next.row >= from && next.row <= last) {
+                if (c.in_parts) {
+                    show_glyph(line, at, c, i, out);
+                } else {
+                    show(line, at, c, out);
+                }
+                drawn = next;
+            }
+            p = next;
+        }
+        at += c.length;
     }
-    line.row = target.row;
-    line.column = target.column;
+    return drawn;
+}
+
+// Back to the line's first row and column, the text, everything after it
+// cleared (a shorter line leaves nothing behind, over any number of rows),
+// and the cursor at its place. Cleared before the text is written: at a
+// pending wrap, a clear would take the row's last character too. Of a line
+// taller than the screen, the rows that hold the cursor are drawn: up from
+// it to the highest row still on the screen, or from the cursor's own row
+// where that has scrolled away.
+void redraw(line_state &line, std::string &out)
+{
     line.stale = false;
+    if (line.plain) {
+        return; // no cursor control to redraw with
+    }
+    const int unlimited = 1 << 20;
+    const int rows = line.rows > 1 ? line.rows : unlimited;
+    const layout l = lay_out(line);
+    const int top = std::max(line.top, line.row - (rows - 1));
+    const int from = l.cursor.row < top ? l.cursor.row : std::max(top, l.cursor.row - (rows - 1));
+    const int last = std::min(l.end.row, from + rows - 1);
+    move(out, line.row - top, 'A');
+    out += "\r\x1B[J";
+    const place drawn = draw_rows(line, from, last, out);
+    if (l.cursor.row != drawn.row || l.cursor.column != drawn.column) {
+        move(out, drawn.row - l.cursor.row, 'A');
+        out += '\r';
+        move(out, l.cursor.column, 'C');
+    }
+    line.row = l.cursor.row;
+    line.column = l.cursor.column;
+    line.top = from;
 }
 
 void changed(line_state &line, bool more_waiting, std::string &out)
@@ -278,12 +367,26 @@ void erase(line_state &line, std::size_t from, std::size_t to)
     line.length -= to - from;
 }
 
+// A key the line has no room for: the bell, once for a burst of them (a
+// paste, keys typed ahead) and again for each key typed after.
+void refuse(line_state &line, std::string &out)
+{
+    if (!line.rang) {
+        out += '\a';
+        line.rang = true;
+    }
+}
+
 void insert(line_state &line, const line_key &key, bool more_waiting, std::string &out)
 {
     const bool at_end = line.cursor == line.length;
     const std::size_t replaced =
         line.overwrite && !at_end ? character_at(line, line.cursor, 0).length : 0;
-    if (key.length == 0 || line.length - replaced + key.length > line_room) {
+    if (key.length == 0) {
+        return;
+    }
+    if (line.length - replaced + key.length > line_room) {
+        refuse(line, out);
         return;
     }
     erase(line, line.cursor, line.cursor + replaced);
@@ -292,18 +395,47 @@ void insert(line_state &line, const line_key &key, bool more_waiting, std::strin
     std::memcpy(line.text + line.cursor, key.bytes, key.length);
     line.length += key.length;
     if (!at_end || line.stale) {
-        line.cursor += key.length;
+        line.cursor = character_start_from(line, line.cursor + key.length);
         changed(line, more_waiting, out);
         return;
     }
     // Typed at the end of a line on the screen: echoed as canonical mode
     // echoes it, the terminal wrapping it.
     const character c = character_at(line, line.cursor, line.column);
-    show(c, out);
+    show(line, line.cursor, c, out);
     const place p = past(c, {line.row, line.column}, line.columns);
     line.row = p.row;
     line.column = p.column;
     line.cursor += key.length;
+}
+
+// Deletes from `from` to the line's end as a terminal without cursor
+// control shows it: each column erased with back, space, back, as
+// canonical mode erases.
+void erase_to_end(line_state &line, std::size_t from, std::string &out)
+{
+    place p = {0, 0};
+    int erased = 0;
+    for (std::size_t at = 0; at < line.length;) {
+        const character c = character_at(line, at, p.column);
+        p = past(c, p, line.columns);
+        erased += at >= from ? c.columns : 0;
+        at += c.length;
+    }
+    for (int i = 0; i < erased; ++i) {
+        out += "\b \b";
+    }
+    line.length = from;
+    line.cursor = from;
+    const layout l = lay_out(line);
+    line.row = l.end.row;
+    line.column = l.end.column;
+}
+
+bool has_word(const line_state &line)
+{
+    return std::any_of(line.text, line.text + line.length,
+                       [](unsigned char c) { return !is_space(c); });
 }
 
 std::size_t word_start_before(const line_state &line)
@@ -331,6 +463,9 @@ std::size_t next_word_start(const line_state &line)
     return i;
 }
 
+// Enter ends a line with a word. A blank line is echoed and left behind,
+// as the word reader would pass over it: of a paste or keys typed ahead,
+// the first line with a word is the line.
 void enter(line_state &line, std::string &out)
 {
     if (line.stale || line.cursor != line.length) {
@@ -338,6 +473,14 @@ void enter(line_state &line, std::string &out)
         redraw(line, out);
     }
     out += '\n';
+    if (!has_word(line)) {
+        line.length = 0;
+        line.cursor = 0;
+        line.row = 0;
+        line.column = 0;
+        line.top = 0;
+        return;
+    }
     line.done = line_end::entered;
     line.dropping = line.in_paste;
 }
@@ -391,6 +534,39 @@ void apply(line_state &line, edit action)
         line.cursor = start;
         break;
     }
+    case edit::clear_line:
+        line.length = 0;
+        line.cursor = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+// Without cursor control the cursor stays at the end: a key that would move
+// it, or change the line before it, is passed over.
+void edit_plainly(line_state &line, const line_key &key, std::string &out)
+{
+    switch (key.action) {
+    case edit::insert:
+        insert(line, key, false, out);
+        break;
+    case edit::enter:
+        enter(line, out);
+        break;
+    case edit::backspace:
+        erase_to_end(line, previous_start(line, line.length), out);
+        break;
+    case edit::delete_word:
+        erase_to_end(line, word_start_before(line), out);
+        break;
+    case edit::kill_to_start:
+    case edit::clear_line:
+        erase_to_end(line, 0, out);
+        break;
+    case edit::delete_or_end:
+        line.done = line.length == 0 ? line_end::ended : line.done;
+        break;
     default:
         break;
     }
@@ -444,6 +620,15 @@ int character_columns(char32_t c)
     return is_in(c, wide) ? 2 : 1;
 }
 
+line_editing line_editing_for(const char *term)
+{
+    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0 ||
+        std::strcmp(term, "cons25") == 0) {
+        return line_editing::plain;
+    }
+    return std::strcmp(term, "emacs") == 0 ? line_editing::canonical : line_editing::full;
+}
+
 line_key line_key_for(const key_result &key, const unsigned char *bytes, std::size_t length)
 {
     if (key.status == key_status::passed_over && key.paste != paste_mark::none) {
@@ -455,6 +640,12 @@ line_key line_key_for(const key_result &key, const unsigned char *bytes, std::si
     }
     if (bytes[0] != escape) {
         return key_of(length == 1 ? control_edit(bytes[0]) : edit::insert, bytes, length);
+    }
+    // Esc empties the line, as at the Windows console: the key alone, sent
+    // as its one byte once the escape timeout has passed, or in the forms
+    // of the keyboard protocols.
+    if (key.code == escape && key.second == 0) {
+        return key_of(edit::clear_line, bytes, length);
     }
     // The keypad in application mode still gives its characters (ESC O M
     // is its Enter); Alt with a key and the Esc key itself edit nothing.
@@ -469,25 +660,23 @@ line_key line_key_for(const key_result &key, const unsigned char *bytes, std::si
     return key_of(extended_edit(key.second), bytes, 0);
 }
 
-line_state start_line(bool utf8, int columns, bool stale)
+line_state start_line(bool utf8, int columns, int rows, bool stale)
 {
     line_state line = {};
     line.utf8 = utf8;
     line.columns = columns > 1 ? columns : 80;
+    line.rows = rows > 1 ? rows : 0;
     line.stale = stale;
     line.done = line_end::editing;
     return line;
 }
 
-void edit_line(line_state &line, const line_key &typed, bool more_waiting, std::string &out)
+namespace {
+
+void edit_key(line_state &line, const line_key &key, bool more_waiting, std::string &out)
 {
-    const line_key key = line.in_paste ? pasted(typed) : typed;
-    if (key.action == edit::paste_begins || key.action == edit::paste_ends) {
-        line.in_paste = key.action == edit::paste_begins;
-        line.dropping = line.dropping && line.in_paste;
-        return;
-    }
-    if (line.done != line_end::editing || key.action == edit::none) {
+    if (line.plain) {
+        edit_plainly(line, key, out);
         return;
     }
     switch (key.action) {
@@ -514,6 +703,24 @@ void edit_line(line_state &line, const line_key &typed, bool more_waiting, std::
     changed(line, more_waiting, out);
 }
 
+} // namespace
+
+void edit_line(line_state &line, const line_key &typed, bool more_waiting, std::string &out)
+{
+    const line_key key = line.in_paste ? pasted(typed) : typed;
+    if (key.action == edit::paste_begins || key.action == edit::paste_ends) {
+        line.in_paste = key.action == edit::paste_begins;
+        line.dropping = line.dropping && line.in_paste;
+        line.rang = line.rang && !line.in_paste;
+        return;
+    }
+    if (line.done == line_end::editing && key.action != edit::none) {
+        edit_key(line, key, more_waiting, out);
+    }
+    // A key typed on its own may ring the bell again.
+    line.rang = line.rang && (more_waiting || line.in_paste);
+}
+
 void show_line(line_state &line, std::string &out)
 {
     if (line.stale) {
@@ -521,22 +728,26 @@ void show_line(line_state &line, std::string &out)
     }
 }
 
-void resize_line(line_state &line, int columns, bool from_cursor_row)
+void resize_line(line_state &line, int columns, int rows, bool from_cursor_row)
 {
     line.columns = columns > 1 ? columns : line.columns;
+    line.rows = rows > 1 ? rows : line.rows;
     if (from_cursor_row) {
         line.row = 0;
+        line.top = 0;
     }
     line.column = 0;
-    line.stale = true;
+    line.stale = !line.plain;
 }
 
-line_editor start_editor(int erase, bool single_byte, int columns, bool stale)
+line_editor start_editor(const editor_start &start)
 {
     line_editor editor = {};
-    editor.erase = erase;
-    editor.single_byte = single_byte;
-    editor.line = start_line(!single_byte, columns, stale);
+    editor.erase = start.erase;
+    editor.single_byte = start.single_byte;
+    editor.line = start_line(!start.single_byte, start.columns, start.rows,
+                             !start.plain && start.typed_ahead > 0);
+    editor.line.plain = start.plain;
     return editor;
 }
 

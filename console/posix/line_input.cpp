@@ -3,10 +3,8 @@
 #include "console/console.hpp"
 #include "console/posix/raw_mode.hpp"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <sys/ioctl.h>
 #include <sys/select.h>
@@ -38,6 +36,12 @@ int columns_of(int fd)
 {
     winsize size = {};
     return ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 1 ? size.ws_col : 80;
+}
+
+int rows_of(int fd)
+{
+    winsize size = {};
+    return ioctl(fd, TIOCGWINSZ, &size) == 0 ? size.ws_row : 0;
 }
 
 // Bytes already waiting to be read.
@@ -128,10 +132,10 @@ int edit(editing &e)
     line_state &line = e.editor.line;
     while (line.done == line_end::editing || line.dropping) {
         if (raw_mode_resumed()) {
-            resize_line(line, columns_of(e.fd), true);
+            resize_line(line, columns_of(e.fd), rows_of(e.fd), true);
         }
         if (terminal_resized()) {
-            resize_line(line, columns_of(e.fd), false);
+            resize_line(line, columns_of(e.fd), rows_of(e.fd), false);
         }
         const int byte = next_byte(e);
         if (byte == input_ended) {
@@ -152,7 +156,8 @@ int edit(editing &e)
 // The line read by the editor into `line` (room for a whole line and its
 // line feed): its length, -1 on a read error, -2 when raw mode could not
 // be taken.
-ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &charset, char *line)
+ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &charset, bool plain,
+                         char *line)
 {
     const int fd = request.fd;
     raw_mode_session session;
@@ -161,8 +166,13 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
     if (begin_raw_mode(session, request)) {
         // What was typed but not yet entered has been echoed: drawn once more.
         e.pending = waiting(fd);
-        e.editor = start_editor(erase_character(request.saved), charset.text != locale_text::utf8,
-                                columns_of(fd), e.pending > 0);
+        const editor_start start = {erase_character(request.saved),
+                                    charset.text != locale_text::utf8,
+                                    plain,
+                                    columns_of(fd),
+                                    rows_of(fd),
+                                    static_cast<std::size_t>(e.pending)};
+        e.editor = start_editor(start);
         got = edit(e) < 0 ? -1 : 0;
     }
     const int read_errno = errno;
@@ -181,21 +191,15 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
 
 } // namespace
 
-bool can_edit_on(const char *term)
-{
-    const char *const unable[] = {"dumb", "cons25", "emacs"};
-    return term != nullptr && *term != '\0' &&
-           std::none_of(std::begin(unable), std::end(unable),
-                        [term](const char *name) { return std::strcmp(term, name) == 0; });
-}
-
 terminal_line_buffer::int_type terminal_line_buffer::underflow()
 {
-    raw_mode_request request = {fd, {}, {}, paste_on, paste_off, true};
+    // A terminal without cursor control is not sent the paste mode's switches.
+    raw_mode_request request = {
+        fd, {}, {}, plain ? nullptr : paste_on, plain ? nullptr : paste_off, true};
     ssize_t got = -2; // not read by the editor
     if (in_foreground(fd) && tcgetattr(fd, &request.saved) == 0 && !line_is_waiting(fd)) {
         request.mode = editor_mode(request.saved);
-        got = edit_in_raw_mode(request, charset, line);
+        got = edit_in_raw_mode(request, charset, plain, line);
     }
     // As the terminal gives it otherwise: in the background (a read stops
     // the program until fg), or a line already typed and echoed.

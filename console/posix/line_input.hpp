@@ -8,16 +8,15 @@
 
 #include <streambuf>
 
-// Whether the terminal that TERM names can be driven (linenoise refuses the
-// same ones): not unset or empty, dumb, cons25 or emacs.
-bool can_edit_on(const char *term);
-
 // A stream buffer over the terminal `fd` (standard input, the controlling
 // terminal) that yields its lines' bytes as the terminal sent them, each
 // line ending in its line feed. A read that fails ends the input, its errno
 // recorded with record_input_error, so that it is said as any read error.
 struct terminal_line_buffer : std::streambuf {
-    terminal_line_buffer(int terminal, const locale_charset &text) : fd(terminal), charset(text) {}
+    terminal_line_buffer(int terminal, const locale_charset &text, bool no_cursor_control)
+        : fd(terminal), charset(text), plain(no_cursor_control)
+    {
+    }
 
   protected:
     int_type underflow() override;
@@ -25,6 +24,7 @@ struct terminal_line_buffer : std::streambuf {
   private:
     int fd;
     locale_charset charset;
+    bool plain;
     char line[line_room + 1] = {};
 };
 

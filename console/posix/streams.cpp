@@ -32,12 +32,13 @@ console_streams use_console_streams()
     const locale_charset charset = environment_character_set();
     // Never deleted, like the standard streams themselves: they are flushed
     // at exit, after main has returned and our own statics are gone.
-    // At a terminal that can be driven the line is edited; what the editor
-    // gives is decoded as any other input.
+    // At a terminal the line is edited (at one without cursor control, only
+    // echoed and erased); what the editor gives is decoded as any other input.
     std::streambuf *input = std::cin.rdbuf();
-    if (can_edit_on(std::getenv("TERM")) && isatty(STDIN_FILENO) != 0 &&
+    const line_editing editing = line_editing_for(std::getenv("TERM"));
+    if (editing != line_editing::canonical && isatty(STDIN_FILENO) != 0 &&
         can_echo_to(STDIN_FILENO)) {
-        input = new terminal_line_buffer(STDIN_FILENO, charset);
+        input = new terminal_line_buffer(STDIN_FILENO, charset, editing == line_editing::plain);
         std::cin.rdbuf(input);
     }
     switch (charset.text) {

@@ -217,6 +217,43 @@ key_result kitty_key(const parameters &params, int erase)
     return modified_character(params.number[0], params.number[1], erase);
 }
 
+// The editing keys in the forms of terminals that do not send the vt220's:
+// st without keypad mode (Delete ESC [ P, Insert ESC [ 4 h, and with Shift
+// or Ctrl the erase and insert controls of ECMA-48), the ANSI and cons25
+// consoles (Insert ESC [ L), the Mach and Hurd console (Insert ESC [ @, End
+// ESC [ Y) and Sun's (ESC [ number z). Any other is extended_plain.
+key_result older_form_key(const parameters &params, bool bare, unsigned char final)
+{
+    const int number = params.number[0];
+    const bool one_number = params.number[1] == 0;
+    struct older_form {
+        unsigned char final;
+        int number; // -1: bare, no parameter at all
+        int second;
+    };
+    const older_form table[] = {
+        {'P', -1, 83},  // st's Delete
+        {'h', 4, 82},   // st's Insert
+        {'l', 4, 82},   // st's Shift+Insert
+        {'L', -1, 82},  // Insert of ansi and cons25 (st's Ctrl+Insert)
+        {'@', -1, 82},  // Mach's Insert
+        {'Y', -1, 79},  // Mach's End
+        {'K', 2, 83},   // st's Shift+Delete
+        {'K', -1, 79},  // st's Shift+End
+        {'J', 2, 71},   // st's Shift+Home
+        {'J', -1, 117}, // st's Ctrl+End
+        {'z', 214, 71}, // Sun's Home, End, Insert, Page Up and Page Down
+        {'z', 220, 79}, {'z', 247, 82}, {'z', 216, 73}, {'z', 222, 81},
+    };
+    for (const older_form &form : table) {
+        const bool matches = form.number < 0 ? bare : one_number && number == form.number;
+        if (form.final == final && matches) {
+            return key_pressed(extended_grey, form.second);
+        }
+    }
+    return key_pressed(extended_plain);
+}
+
 // A whole control sequence, ESC [ parameters intermediates final.
 key_result csi_key(const unsigned char *p, std::size_t body, unsigned char final, int erase)
 {
@@ -238,6 +275,10 @@ key_result csi_key(const unsigned char *p, std::size_t body, unsigned char final
     if (final == 'Z') { // Shift+Tab yields Tab's character on Windows
         return key_pressed('\t');
     }
+    const key_result older = older_form_key(params, bare, final);
+    if (older.code != extended_plain) {
+        return older;
+    }
     if (final == 'u') {
         return kitty_key(params, erase);
     }
@@ -258,6 +299,9 @@ key_result cut_csi_key(const unsigned char *p, std::size_t body)
 {
     if (body >= 2 && p[body - 1] == '$' && p[body - 2] >= '0' && p[body - 2] <= '9') {
         return vt_key(read_parameters(p, body).number[0], shift_held);
+    }
+    if (body == 1 && p[0] == '9') { // Mach's Delete, which has no final byte
+        return key_pressed(extended_grey, 83);
     }
     return key_pressed(extended_plain);
 }
