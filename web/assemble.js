@@ -5,7 +5,7 @@
 // and a content security policy that lets in exactly the page's inline
 // scripts and style, by their hashes.
 //
-//   node assemble.js page.html page.js texts.js module.js module.wasm out.html
+//   node assemble.js page.html script.js texts.js module.js module.wasm out.html
 "use strict";
 const childProcess = require("child_process");
 const crypto = require("crypto");

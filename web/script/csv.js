@@ -1,0 +1,92 @@
+// A list's text as records: CSV and TSV by RFC 4180, and the separator a
+// list is written with.
+
+// Splits a text into records by RFC 4180 with the separator given (null
+// for none: a record a line): a field that begins with a quote runs to the
+// closing quote, line breaks and separators within it included, and "" in
+// it is one quote. Each record is {line: the line it starts on, from 1;
+// cells; text: its lines as written}. Records of empty cells are left out.
+export function records(text, separator) {
+  const found = [];
+  let cells = [];
+  let cell = "";
+  let line = 1;
+  let start = 0;
+  let first = 1;
+  let at = 0;
+  const endRecord = (end) => {
+    cells.push(cell);
+    found.push({ line: first, cells, text: text.slice(start, end) });
+    cells = [];
+    cell = "";
+  };
+  while (at < text.length) {
+    const c = text.charAt(at);
+    // A lone quote, never closed, is a character of the cell.
+    if (c === '"' && cell === "" && text.indexOf('"', at + 1) >= 0) {
+      let close = at + 1;
+      let quoted = "";
+      for (;;) {
+        const next = text.indexOf('"', close);
+        if (next < 0) {
+          quoted += text.slice(close);
+          close = text.length;
+          break;
+        }
+        quoted += text.slice(close, next);
+        if (text.charAt(next + 1) === '"') {
+          quoted += '"';
+          close = next + 2;
+        } else {
+          close = next + 1;
+          break;
+        }
+      }
+      line += (quoted.match(/\r\n|\r|\n/g) || []).length;
+      cell = quoted;
+      at = close;
+      // Anything between the closing quote and the separator is kept.
+      while (at < text.length && text.charAt(at) !== separator && !/[\r\n]/.test(text.charAt(at))) {
+        cell += text.charAt(at);
+        ++at;
+      }
+      continue;
+    }
+    if (c === separator) {
+      cells.push(cell);
+      cell = "";
+    } else if (c === "\r" || c === "\n") {
+      endRecord(at);
+      at += c === "\r" && text.charAt(at + 1) === "\n" ? 2 : 1;
+      ++line;
+      start = at;
+      first = line;
+      continue;
+    } else {
+      cell += c;
+    }
+    ++at;
+  }
+  if (cell !== "" || cells.length > 0 || start < text.length) {
+    endRecord(text.length);
+  }
+  return found.filter((record) => record.cells.some((each) => each.trim() !== ""));
+}
+
+// The separator of a list: of tab, semicolon and comma, the one that splits
+// the most lines into more than one cell, more than half of them (a
+// spreadsheet leaves a row's empty cells at its end out); "" when none does
+// (a list of one column).
+export function separatorOf(text) {
+  let best = { separator: "", lines: records(text, null).length / 2 };
+  for (const separator of ["\t", ";", ","]) {
+    if (text.indexOf(separator) < 0) {
+      continue;
+    }
+    const split = records(text, separator).filter((record) => record.cells.length > 1).length;
+    if (split > best.lines) {
+      best = { separator, lines: split };
+    }
+  }
+  return best.separator;
+}

@@ -1,0 +1,83 @@
+// The page's script: starts the module and wires the page's controls to
+// the student's view and the teacher's table.
+
+import { start } from "./bridge.js";
+import { readFile } from "./file.js";
+import { choosePrint, copyTable, fillAll, saveTable, showTable } from "./table.js";
+import { clearResult, showAsked, showResult } from "./view.js";
+
+const byId = (id) => document.getElementById(id);
+
+// A file opened from disk, read here and never sent: its list goes into
+// the list field, or its refusal under it.
+function openFile() {
+  const input = byId("file");
+  const file = input.files[0];
+  if (!file) {
+    return;
+  }
+  const status = byId("table-status");
+  const reader = new FileReader();
+  reader.onload = async () => {
+    const read = await readFile(new Uint8Array(reader.result), file.name);
+    byId("list").value = read.refused ? "" : read.text;
+    showTable();
+    if (read.refused) {
+      status.textContent = read.refused;
+    }
+  };
+  reader.onerror = () => {
+    status.textContent = "Не удалось прочитать файл.";
+  };
+  reader.readAsArrayBuffer(file);
+  // The same file chosen again, after an edit, is read again.
+  input.value = "";
+}
+
+// The module's bytes from their base64 text: at once where the browser
+// decodes base64 to bytes itself, through a binary string elsewhere.
+function wasmBytes() {
+  const base64 = byId("wasm").textContent;
+  if (Uint8Array.fromBase64) {
+    return Uint8Array.fromBase64(base64);
+  }
+  const text = atob(base64);
+  const bytes = new Uint8Array(text.length);
+  for (let at = 0; at < text.length; ++at) {
+    bytes[at] = text.charCodeAt(at);
+  }
+  return bytes;
+}
+
+function failed() {
+  byId("failure").hidden = false;
+}
+
+function started() {
+  showAsked();
+  if (byId("list").value) {
+    showTable();
+  }
+}
+
+byId("form").addEventListener("submit", (event) => {
+  event.preventDefault();
+  showResult();
+});
+byId("surname").addEventListener("input", clearResult);
+byId("list").addEventListener("input", showTable);
+byId("file").addEventListener("change", openFile);
+byId("copy").addEventListener("click", copyTable);
+byId("save").addEventListener("click", saveTable);
+byId("print").addEventListener("click", () => window.print());
+byId("teacher").addEventListener("toggle", choosePrint);
+window.addEventListener("beforeprint", () => {
+  choosePrint();
+  fillAll();
+});
+
+try {
+  start(wasmBytes(), failed).then(started, failed);
+} catch {
+  failed();
+}

@@ -1,0 +1,186 @@
+// The teacher's table: each student's row counted by the module, shown in
+// batches, and copied, saved and printed.
+
+import { ready, row } from "./bridge.js";
+import { firstWord, keyboardText } from "./keyboard.js";
+import { firstThenLast, rowMarks, traps } from "./marks.js";
+import { hasCyrillic, passportSpelling } from "./passport.js";
+import { students } from "./students.js";
+
+const byId = (id) => document.getElementById(id);
+
+let table = []; // the rows of the table on screen, as lists of cells
+
+// One student's row: the word counted (by the program's reading of what a
+// keyboard types, a Cyrillic surname by its passport spelling), the
+// problems, and what is to be said about it. `count` is the module's row.
+function tableRow(student, count) {
+  // "Ivanov, Ivan" in one cell: the surname before the comma.
+  const cell = student.surname.split(/[,;]/)[0];
+  const typed = firstWord(cell);
+  const keyboard = firstWord(keyboardText(cell));
+  const word = hasCyrillic(keyboard) ? passportSpelling(keyboard) : keyboard;
+  const counted = count(word);
+  const found = traps(counted.counted);
+  found.typographic = typed !== keyboard;
+  found.passport = word !== keyboard;
+  found.english = student.english && firstThenLast(student.surname);
+  return { line: student.line, name: student.name, text: student.text,
+    counted: found.passport ? keyboard + " \u2192 " + counted.counted : counted.counted,
+    ranges: counted.ranges, found };
+}
+
+// The table of a list: its rows as cells, the marks last, and the lines
+// left out.
+export function tableRows(list, count = row) {
+  const read = students(list);
+  const rows = read.rows.map((student) => tableRow(student, count));
+  const noted = rowMarks(rows);
+  return { left: read.left, rows: rows.map((each, at) =>
+    [String(each.line), each.name, each.counted, ...each.ranges, noted[at]]) };
+}
+
+// A cell that a spreadsheet could take for a formula is kept as text.
+function asText(cell) {
+  return /^[=+\-@]/.test(cell) ? "'" + cell : cell;
+}
+
+// A cell as a spreadsheet reads it back: quoted, its quotes doubled, when
+// it begins with a quote or holds a separator or a line break.
+function quoted(cell, special) {
+  const text = asText(cell);
+  return special.test(text) || text.charAt(0) === '"' ? '"' + text.replace(/"/g, '""') + '"' : text;
+}
+
+export function tsvCell(cell) {
+  return quoted(cell, /[\t\r\n]/);
+}
+
+export function csvCell(cell) {
+  return quoted(cell, /[;,"\r\n]/);
+}
+
+const head = ["Строка", "Фамилия в списке", "Задачи по слову", "Раздел 1", "Раздел 2", "Раздел 4",
+  "Замечания"];
+
+// The table with its head, each row's cells as `cell` writes them, joined
+// by `between` and ended by `end`: as copied and as saved.
+export function tableText(rows, cell, between, end) {
+  return [head, ...rows].map((cells) => cells.map(cell).join(between) + end).join("");
+}
+
+// A long table's rows still to be added: a 1,000-line list is 7,000 cells,
+// which take the browser several times longer to lay out than the module
+// takes to count them. The first screenful goes in at once and the rest in
+// growing batches, each a task of its own, so the table shows as soon as
+// the list is in; printing takes them all first.
+let filling = null;
+
+function addRows(rows) {
+  const cells = document.createDocumentFragment();
+  for (const cellsOfRow of rows) {
+    const line = document.createElement("tr");
+    cellsOfRow.forEach((cell, at) => {
+      line.appendChild(document.createElement(at === 1 ? "th" : "td")).textContent = cell;
+    });
+    line.firstChild.nextSibling.scope = "row";
+    line.className = cellsOfRow[cellsOfRow.length - 1] ? "marked" : "";
+    cells.appendChild(line);
+  }
+  byId("rows").appendChild(cells);
+}
+
+function fillMore(count) {
+  const rows = filling.rows;
+  const end = Math.min(rows.length, filling.next + count);
+  addRows(rows.slice(filling.next, end));
+  filling.next = end;
+  if (end < rows.length) {
+    // Each batch twice the last: the browser lays the table out again
+    // between them, so a list of any length takes a few dozen layouts.
+    filling.timer = setTimeout(fillMore, 0, Math.max(250, count * 2));
+  } else {
+    const done = filling.done;
+    filling = null;
+    done();
+  }
+}
+
+function stopFilling() {
+  if (filling) {
+    clearTimeout(filling.timer);
+    filling = null;
+  }
+}
+
+export function fillAll() {
+  if (filling) {
+    clearTimeout(filling.timer);
+    fillMore(Infinity);
+  }
+}
+
+// What printing prints: the table, with the teacher's part open and a
+// table in it; the student's view otherwise.
+export function choosePrint() {
+  document.documentElement.classList.toggle("print-table",
+    byId("teacher").open && !byId("table").hidden);
+}
+
+function showLeft(left) {
+  byId("left").hidden = left.length === 0;
+  byId("left").textContent = left.length === 0 ? "" : "Не вошли в таблицу: " +
+    left.map((each) => "строка " + each.line + " — " + each.reason).join(", ") + ".";
+}
+
+// The table of the list field, shown; none before the module is ready.
+export function showTable() {
+  stopFilling();
+  const read = ready() ? tableRows(byId("list").value) : { rows: [], left: [] };
+  const rows = read.rows;
+  byId("rows").textContent = "";
+  table = rows;
+  for (const id of ["table-box", "table-actions"]) {
+    byId(id).hidden = rows.length === 0;
+  }
+  byId("table").hidden = rows.length === 0;
+  byId("marks-note").hidden = !rows.some((cells) => cells[cells.length - 1]);
+  showLeft(read.left);
+  choosePrint();
+  const status = byId("table-status");
+  if (rows.length === 0) {
+    status.textContent = byId("list").value.trim() ? "В списке нет ни одной фамилии." : "";
+    return;
+  }
+  // Told once the whole table is in, so that it is heard once.
+  status.textContent = "";
+  filling = { rows, next: 0, timer: 0, done: () => {
+    status.textContent = "Строк в таблице: " + rows.length + ".";
+  } };
+  fillMore(50);
+}
+
+export function copyTable() {
+  const status = byId("table-status");
+  const refused = () => {
+    status.textContent = "Браузер не дал скопировать таблицу: её можно сохранить в CSV.";
+  };
+  if (!navigator.clipboard) {
+    refused();
+    return;
+  }
+  navigator.clipboard.writeText(tableText(table, tsvCell, "\t", "\n")).then(() => {
+    status.textContent = "Таблица скопирована: её можно вставить в Excel или LibreOffice Calc.";
+  }, refused);
+}
+
+export function saveTable() {
+  const link = document.createElement("a");
+  const csv = "\ufeff" + tableText(table, csvCell, ";", "\r\n");
+  link.href = URL.createObjectURL(new Blob([csv], { type: "text/csv;charset=utf-8" }));
+  link.download = "задачи группы.csv";
+  document.body.appendChild(link);
+  link.click();
+  document.body.removeChild(link);
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
