@@ -12,13 +12,24 @@ const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 
 // Starts the module from its WebAssembly bytes. Resolves once it is ready;
-// rejects when it cannot run, or calls `onAbort` later if it traps.
+// rejects when it cannot run, or calls `onAbort` later if it traps. A
+// module this small is compiled at once where the browser allows it on the
+// main thread (a millisecond, and the first report waits on no task of the
+// compiler's); older browsers allow it there only for a module under 4 KB,
+// and compile it in the background.
 export function start(bytes, onAbort) {
   aborted = onAbort;
-  return WebAssembly.instantiate(bytes, {}).then(({ instance }) => {
-    instance.exports._initialize();
-    exports = instance.exports;
-  });
+  try {
+    begin(new WebAssembly.Instance(new WebAssembly.Module(bytes), {}));
+    return Promise.resolve();
+  } catch {
+    return WebAssembly.instantiate(bytes, {}).then(({ instance }) => begin(instance));
+  }
+}
+
+function begin(instance) {
+  instance.exports._initialize();
+  exports = instance.exports;
 }
 
 export function ready() {
