@@ -146,7 +146,9 @@ TEST(SurnameFromUtf8, AgreesWithTheStreamsOnGeneratedTexts)
                                   "\xED",
                                   "\xF5",
                                   "\xFF"};
-    std::mt19937 random(20270101);
+    // A fixed seed: the same texts on every run, so that a failure repeats.
+    std::seed_seq seed = {20270101};
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> length(0, 90);
     std::uniform_int_distribution<int> percent(0, 99);
     std::uniform_int_distribution<std::size_t> space(0, std::size(spaces) - 1);
