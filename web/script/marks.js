@@ -8,7 +8,7 @@ export function traps(word) {
   const first = Array.from(word)[0] || "";
   const letters = word.replace(/[^A-Za-z\u00c0-\u024f\u0400-\u04ff]/g, "");
   return {
-    latin: /[^\x00-\x7f]/.test(word),
+    latin: /[\u0080-\uffff]/.test(word),
     capital: first !== first.toUpperCase(),
     capitals: letters.length > 1 && letters === letters.toUpperCase(),
   };

@@ -1,0 +1,49 @@
+// RFC 4180 records and the separator of a list.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { records, separatorOf } from "../../web/script/csv.js";
+
+const cells = (text, separator) => records(text, separator).map((record) => record.cells);
+
+test("quoted fields, doubled quotes and line breaks within quotes", () => {
+  const cases = [
+    ["a;b\r\nc;d", ";", [["a", "b"], ["c", "d"]]],
+    ['"Ivanov; Ivan";x', ";", [["Ivanov; Ivan", "x"]]],
+    ['"say ""hi""",x', ",", [['say "hi"', "x"]]],
+    ['"two\nlines"\tx\ny', "\t", [["two\nlines", "x"], ["y"]]],
+    // A lone quote, never closed, is a character of its cell.
+    ['"Ivanov\nPetrov\nSidorov', null, [['"Ivanov'], ["Petrov"], ["Sidorov"]]],
+    // What follows a closing quote stays in the cell.
+    ['"Ivanov" jr;x', ";", [["Ivanov jr", "x"]]],
+    // CR alone ends a line too; lines of empty cells are left out.
+    ["a\r;\r\rb", ";", [["a"], ["b"]]],
+  ];
+  for (const [text, separator, expected] of cases) {
+    assert.deepEqual(cells(text, separator), expected, JSON.stringify(text));
+  }
+});
+
+test("each record's first line and text as written", () => {
+  const found = records('Ivanov\n"Petrov\nPetr"\n\nSidorov', null);
+  assert.deepEqual(found.map((record) => [record.line, record.text]),
+    [[1, "Ivanov"], [2, '"Petrov\nPetr"'], [5, "Sidorov"]]);
+});
+
+test("the separator splits more than half of the lines, tab before ; before ,", () => {
+  const cases = [
+    ["Ivanov\nPetrov\nSidorov", ""],
+    ["Ivanov;Ivan\nPetrov;Petr\nSidorov", ";"],
+    // Half of the lines is not more than half.
+    ["Ivanov;Ivan\nPetrov\nSidorov;Sidor\nKozlov", ""],
+    ["Ivanov,Ivan\nPetrov,Petr", ","],
+    // On a tie the one tried first.
+    ["Ivanov;Ivan,I.\nPetrov;Petr,P.", ";"],
+    ["Ivanov\tIvan;I.\nPetrov\tPetr;P.", "\t"],
+    // The one that splits the most lines.
+    ["a,b;c\nd;e\nf;g", ";"],
+  ];
+  for (const [text, separator] of cases) {
+    assert.equal(separatorOf(text), separator, JSON.stringify(text));
+  }
+});

@@ -1,0 +1,48 @@
+// The passport spelling of Cyrillic surnames.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { hasCyrillic, passportSpelling } from "../../web/script/passport.js";
+
+test("each letter as the passport spells it", () => {
+  const cases = [
+    ["Иванов", "Ivanov"],
+    ["Щукин", "Shchukin"],
+    ["Ёлкина", "Elkina"],
+    ["Объедков", "Obieedkov"],
+    ["Жуков", "Zhukov"],
+    ["Цой", "Tsoi"],
+    ["Юдина", "Iudina"],
+    ["Яковлев", "Iakovlev"],
+    ["Хабибуллин", "Khabibullin"],
+    ["Гончарь", "Gonchar"],
+    ["Эльдарова", "Eldarova"],
+    ["Рыбаков", "Rybakov"],
+  ];
+  for (const [word, latin] of cases) {
+    assert.equal(passportSpelling(word), latin, word);
+  }
+});
+
+test("a capital's letters follow the letters beside it", () => {
+  const cases = [
+    ["ЩУКИН", "SHCHUKIN"],
+    ["ЖУК", "ZHUK"],
+    ["Ж", "Zh"],
+    ["иЖ", "iZh"],
+    ["ЮЯ", "IUIA"],
+  ];
+  for (const [word, latin] of cases) {
+    assert.equal(passportSpelling(word), latin, word);
+  }
+});
+
+test("letters outside the table stay as they are", () => {
+  assert.equal(passportSpelling("Müller"), "Müller");
+  assert.equal(passportSpelling("Іванов-Tulsov"), "Іvanov-Tulsov");
+});
+
+test("Cyrillic is found in a word", () => {
+  assert.equal(hasCyrillic("Tulsov"), false);
+  assert.equal(hasCyrillic("Tulsоv"), true); // a Cyrillic о
+});
