@@ -32,8 +32,8 @@ module.exports = [
     languageOptions: {
       ecmaVersion: 2020,
       sourceType: "module",
-      // The module's factory is the one global of the page's own.
-      globals: { ...globals.browser, assignModule: "readonly" },
+      // The page has no global of its own: the module is WebAssembly alone.
+      globals: globals.browser,
     },
     rules,
   },

@@ -4,6 +4,7 @@
 #include "assignment/report.hpp"
 #include "assignment/surname.hpp"
 #include "console/console.hpp"
+#include "console/text/stream_sink.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -36,9 +37,10 @@ int main()
     // C library's own buffering stays, which only writes more often.
     (void)std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
     const console_streams streams = use_console_streams();
+    const text_sink out = stream_sink(std::cout);
 
-    write_console_text(prompt_text);
-    write_console_text(example_text);
+    write_console_text(prompt_text, out);
+    write_console_text(example_text, out);
     // Both lines on the screen while the user types.
     bool failed = flush_output(false);
 
@@ -49,11 +51,11 @@ int main()
     if (const int error = input_error(); error != 0) {
         (void)std::fprintf(stderr, "assign: read error: %s\n", std::strerror(error));
     }
-    write_assignment_report(surname);
+    write_assignment_report(surname, out);
 
     // " Нажми любую клавишу!\n"
-    write_console_text(
-        " \xCD\xE0\xE6\xEC\xE8 \xEB\xFE\xE1\xF3\xFE \xEA\xEB\xE0\xE2\xE8\xF8\xF3!\n");
+    write_console_text(" \xCD\xE0\xE6\xEC\xE8 \xEB\xFE\xE1\xF3\xFE \xEA\xEB\xE0\xE2\xE8\xF8\xF3!\n",
+                       out);
     // Everything on the screen before the wait.
     (void)flush_output(failed);
     return read_console_key(streams);

@@ -3,7 +3,6 @@
 #include "console/console.hpp"
 
 #include <cstring>
-#include <iostream>
 #include <iterator>
 
 std::int32_t name_code_sum(const char *word)
@@ -45,11 +44,11 @@ assignment assignment_for(const char *word)
     return result;
 }
 
-void write_assignment_report(const char *word, std::ostream &out)
+void write_assignment_report(const char *word, text_sink out)
 {
     struct texts {
         const char *label; // Windows-1251
-        const char *closing;
+        char closing[4];
     };
     // In the order of assignment_for's sections: 1, 2 and 4.
     static const texts section_texts[] = {
@@ -74,11 +73,16 @@ void write_assignment_report(const char *word, std::ostream &out)
     for (std::size_t i = 0; i < std::size(section_texts); ++i) {
         const section_problems &s = problems.sections[i];
         write_console_text(section_texts[i].label, out);
-        out << s.first << ',' << s.first + 1 << ",...," << s.last << section_texts[i].closing;
+        // "33,34,...,42;\n", in one write: three numbers, ",...," and the
+        // closing.
+        char list[3 * 11 + 5 + sizeof section_texts[i].closing];
+        char *end = put_decimal(s.first, list);
+        *end++ = ',';
+        end = put_decimal(s.first + 1, end);
+        std::memcpy(end, ",...,", 5);
+        end = put_decimal(s.last, end + 5);
+        const std::size_t closing = std::strlen(section_texts[i].closing);
+        std::memcpy(end, section_texts[i].closing, closing);
+        write_bytes(out, list, static_cast<std::size_t>(end - list) + closing);
     }
-}
-
-void write_assignment_report(const char *word)
-{
-    write_assignment_report(word, std::cout);
 }

@@ -3,8 +3,9 @@
 #ifndef ASSIGNMENT_REPORT_HPP
 #define ASSIGNMENT_REPORT_HPP
 
+#include "console/text/text_sink.hpp"
+
 #include <cstdint>
-#include <iosfwd>
 
 // The sum of the word's byte values, each counted as 0 to 255, up to its NUL.
 std::int32_t name_code_sum(const char *word);
@@ -30,9 +31,6 @@ assignment assignment_for(const char *word);
 
 // Writes the three sections of the report for the word to `out`, its labels
 // in code page 866, as the message writer gives them.
-void write_assignment_report(const char *word, std::ostream &out);
-
-// The same, to standard output.
-void write_assignment_report(const char *word);
+void write_assignment_report(const char *word, text_sink out);
 
 #endif

@@ -13,4 +13,16 @@ const std::size_t surname_size = 52;
 // unread. The word is empty when the input ends (or fails) first.
 void read_surname(std::istream &in, char (&word)[surname_size]);
 
+// The word that read_surname takes from `length` bytes of UTF-8 read through
+// the UTF-8 input buffer, from the text held whole, with no stream: the text
+// decoded to code page 866, the C locale's whitespace skipped, and up to 51
+// bytes of the word that follows. (surname_text.cpp: the page's reading.)
+void surname_from_utf8(const char *text, std::size_t length, char (&word)[surname_size]);
+
+// Whether a byte is whitespace in the C locale, as extraction skips it.
+inline bool is_c_space(char byte)
+{
+    return byte == ' ' || (byte >= '\t' && byte <= '\r');
+}
+
 #endif

@@ -1,14 +1,23 @@
 """The page's figures, in each engine (headless Chromium, WebKitGTK and
-headless Firefox): its size, the time from opening it to its first report,
-and the time to a teacher's table of 1,000 lines, pasted and opened as an
-.xlsx file, each the median of several runs.
+headless Firefox), beside its floor's: its size, the time from opening it
+to its first report, and the time to a teacher's table of 1,000 lines,
+pasted and opened as an .xlsx file, each the median of several runs.
+
+The floor is the page as it would be with nothing of its own to start: the
+built page's HTML and style, its module and script replaced by a few lines
+of plain JavaScript (FLOOR) that compute the same numbers for a Latin word
+and fill the same report and table in one task. The page's figures are
+given as ratios to the floor's, both measured in one run, their loads taken
+in turn.
 
 The first report: each load is opened from disk in the same browser; as
 soon as the page's document is read, "abc" is put in the field and the form
 sent, as by a student who presses Enter at once, and the time is taken when
 the report is in the page (performance.now(), counted from the start of the
 navigation). The script that does it runs first in a copy of the page, let
-in by its hash, so that both browsers are timed alike.
+in by its hash, so that both browsers are timed alike. In Chromium it is
+measured once more with the CPU slowed six times (DevTools' throttling), as
+on a cheap phone.
 
 The table: a list of 1,000 surnames with initials is put into the
 teacher's text area at once, as a paste; the times are from the page's
@@ -19,15 +28,21 @@ same 1,000 names in a spreadsheet of a header and surname, name and group
 columns, opened through the file field; the time is from the field's change
 to the table's first rows laid out.
 
-Each figure is one line of `line()`'s form, the form web/README.md shows
-(tests/documents.py holds it to it).
+Each figure is one line of `line()`'s form, in the order figures() gives,
+the form web/README.md shows (tests/documents.py holds it to it). With
+--parts it prints instead, for the first report in each engine, where the
+page's time goes: the script's run, the module's decoding from base64 and
+its compiling and instantiating, against the floor's script.
 
-    /usr/bin/python3 bench/page.py build-web/assign.html [chromium|webkit|firefox ...]
+    /usr/bin/python3 bench/page.py build-web/assign.html [--parts] [chromium|webkit|firefox ...]
 
 Needs what tests/web_page.py needs."""
 
+import base64
+import hashlib
 import io
 import os
+import re
 import statistics
 import sys
 import tempfile
@@ -41,18 +56,79 @@ LOADS = 25
 TABLES = 15
 FILES = 7
 
-# The figures, each with its goal; {} is the browser's name.
-FIGURES = {
-    "page size (bytes)": "at most 250 KB (256,000 bytes)",
-    "page size (KiB)": "",
-    "{}: opening to first report (ms)": "",
-    "{}: the same, first load (ms)": "",
-    "{}: a 1,000-line table shown (ms)": "no more than the first report",
-    "{}: the same, first table (ms)": "",
-    "{}: all its rows laid out (ms)": "",
-    "{}: a 1,000-row .xlsx shown (ms)": "",
-}
 NAMES = ["chromium", "webkit", "firefox"]
+THROTTLED = "chromium 6× CPU"
+
+# The figures of each engine, {} its name, each with its goal.
+ENGINE_FIGURES = [
+    ("{}: first report (ms)", ""),
+    ("{}: floor's first report (ms)", ""),
+    ("{}: first report / floor", "at most {}"),
+    ("{}: the same, first load (ms)", ""),
+    ("{}: a 1,000-line table shown (ms)", "no more than the first report"),
+    ("{}: the same, first table (ms)", ""),
+    ("{}: all its rows laid out (ms)", ""),
+    ("{}: a 1,000-row .xlsx shown (ms)", ""),
+]
+# The first report's ratio to the floor's: its goal in each engine.
+RATIO_GOALS = {"chromium": "1.20", THROTTLED: "1.20", "webkit": "2.00", "firefox": "1.20"}
+
+
+def figures():
+    """Every figure in the order printed, with its goal: the sizes, then each
+    engine's, Chromium's at 6× CPU after its own (the first report's only)."""
+    shown = [("page size (bytes)", "at most 64 KiB (65,536 bytes)"), ("page size (KiB)", ""),
+             ("floor's size (bytes)", ""), ("page size / floor", "")]
+    for name in NAMES:
+        for engine in [name, THROTTLED] if name == "chromium" else [name]:
+            chosen = ENGINE_FIGURES if engine == name else ENGINE_FIGURES[:3]
+            shown += [(figure.format(engine), goal.format(RATIO_GOALS[engine]))
+                      for figure, goal in chosen]
+    return shown
+
+
+# The floor's script: the same numbers (for a Latin word, whose characters
+# are its bytes) and the same report and table, in one task each.
+FLOOR = r"""
+const byId = (id) => document.getElementById(id);
+const firstWord = (text) => (/[^\t\n\v\f\r ]+/.exec(text) || [""])[0].slice(0, 51);
+const ranges = (word) => [[1, 87, 77, 10], [2, 127, 118, 10], [4, 101, 97, 5]].map(([section, modulus, threshold, count]) => {
+  const sum = [...word].reduce((total, letter) => total + (letter.charCodeAt(0) & 255), 0) % modulus;
+  const first = sum > threshold ? sum - threshold : sum;
+  return { section, count, first, last: first + count - 1 };
+});
+const cell = (row, text) => { row.appendChild(document.createElement("td")).textContent = text; };
+byId("form").addEventListener("submit", (event) => {
+  event.preventDefault();
+  const word = firstWord(byId("surname").value);
+  const lines = ranges(word).map((r, at) => ` из ${r.section}-го раздела ${r.count} задач с номерами: ${r.first},${r.first + 1},...,${r.last}${at < 2 ? ";" : "."}`);
+  byId("word").textContent = word;
+  byId("for").hidden = false;
+  byId("report").replaceChildren(...["", "  Вам необходимо решить: ", ...lines, ""].map((line) => Object.assign(document.createElement("span"), { textContent: line + "\n" })));
+});
+byId("list").addEventListener("input", () => {
+  const rows = document.createDocumentFragment();
+  const lines = byId("list").value.split(/\r\n|\r|\n/).filter(firstWord);
+  lines.forEach((line, at) => {
+    const row = rows.appendChild(document.createElement("tr"));
+    [at + 1, line, firstWord(line), ...ranges(firstWord(line)).map((r) => r.first + "–" + r.last), ""].forEach((text) => cell(row, text));
+  });
+  byId("rows").replaceChildren(rows);
+  byId("table-box").hidden = byId("table").hidden = false;
+  byId("table-status").textContent = "Строк в таблице: " + lines.length + ".";
+});
+""".strip()
+
+
+def floor_page(html):
+    """The floor made from the built page: its data block emptied, its own
+    script replaced by FLOOR, and its policy letting in FLOOR alone."""
+    html = re.sub(r'(<script type="application/octet-stream" id="wasm">).*?(</script>)',
+                  r"\1\2", html, count=1, flags=re.S)
+    own = re.findall(r"<script>(.*?)</script>", html, re.S)[-1]
+    html = html.replace(f"<script>{own}</script>", f"<script>{FLOOR}</script>")
+    digest = base64.b64encode(hashlib.sha256(FLOOR.encode()).digest()).decode()
+    return re.sub(r"script-src [^;]*;", f"script-src 'sha256-{digest}';", html, count=1)
 
 
 def line(figure, value, note=""):
@@ -185,56 +261,172 @@ def spread(times):
     return f"median of {len(times)} ({min(times):.1f} to {max(times):.1f})"
 
 
+# Where the first report's time goes, recorded by a script run first: the
+# decoding of the module's base64 (atob or Uint8Array.fromBase64), its
+# compiling and instantiating (at once, or by WebAssembly.instantiate to
+# its promise kept), and the page's own script, from the end of this one to
+# the document read (the data block between is text, parsed, not run),
+# the decoding and a compiling at once included.
+PARTS = """
+window.parts = {base64: 0, compile: 0};
+function timed(name, run) {
+  return function () {
+    var start = performance.now();
+    var result = run.apply(this, arguments);
+    window.parts[name] += performance.now() - start;
+    return result;
+  };
+}
+window.atob = timed("base64", window.atob);
+if (Uint8Array.fromBase64) {
+  Uint8Array.fromBase64 = timed("base64", Uint8Array.fromBase64);
+}
+["Module", "Instance"].forEach(function (name) {
+  var made = WebAssembly[name];
+  WebAssembly[name] = timed("compile", function () {
+    return Reflect.construct(made, arguments);
+  });
+});
+var instantiate = WebAssembly.instantiate;
+WebAssembly.instantiate = function () {
+  var start = performance.now();
+  return instantiate.apply(this, arguments).then(function (result) {
+    window.parts.compile += performance.now() - start;
+    return result;
+  });
+};
+document.addEventListener("DOMContentLoaded", function () {
+  window.parts.script = performance.now() - window.parts.scriptStart;
+});
+window.parts.scriptStart = performance.now();
+"""
+
+
+def first_reports(driver, page_url, floor_url, count):
+    """The first report's times of `count` loads each of the page and of
+    the floor, taken in turn, so that both meet the machine alike."""
+    page, floor = [], []
+    for _ in range(count):
+        page.append(first_report_ms(driver, page_url))
+        floor.append(first_report_ms(driver, floor_url))
+    return page, floor
+
+
+def ratio(page, floor):
+    return f"{statistics.median(page) / statistics.median(floor):.2f}"
+
+
+def first_report_lines(engine, page, floor):
+    """The first three figures of an engine: the page's first report, the
+    floor's, and their ratio, with its goal."""
+    (report, _), (floors, _), (ratio_figure, goal) = [
+        (figure.format(engine), goal.format(RATIO_GOALS[engine]))
+        for figure, goal in ENGINE_FIGURES[:3]]
+    return [line(report, f"{statistics.median(page):.1f}", spread(page)),
+            line(floors, f"{statistics.median(floor):.1f}", spread(floor)),
+            line(ratio_figure, ratio(page, floor), f"{goal}; medians")]
+
+
+def timed_pages(page, folder, script):
+    """The page and its floor, each with `script` run first, as file URLs."""
+    from browser import with_script_first
+
+    html = page.read_text(encoding="utf-8")
+    urls = []
+    for name, text in [("timed.html", html), ("floor.html", floor_page(html))]:
+        path = Path(folder, name)
+        path.write_text(with_script_first(text, script), encoding="utf-8")
+        urls.append(path.as_uri())
+    return urls
+
+
 def measure(name, page, folder):
     from selenium.webdriver.support.ui import WebDriverWait
 
-    from browser import browser, with_script_first
+    from browser import browser
 
-    timed = Path(folder, "timed.html")
-    timed.write_text(with_script_first(page.read_text(encoding="utf-8"), ASK_AT_ONCE),
-                     encoding="utf-8")
+    page_url, floor_url = timed_pages(page, folder, ASK_AT_ONCE)
     Path(folder, "page.html").write_bytes(page.read_bytes())
     sheet = Path(folder, "group.xlsx")
     sheet.write_bytes(spreadsheet())
     with browser(name) as driver:
-        first = first_report_ms(driver, timed.as_uri())
-        loads = [first_report_ms(driver, timed.as_uri()) for _ in range(LOADS)]
+        first = first_report_ms(driver, page_url)
+        loads, floors = first_reports(driver, page_url, floor_url, LOADS)
         driver.get(page.as_uri())
         WebDriverWait(driver, 10).until(lambda d: d.execute_script(
             "return document.getElementById('rows') !== null"))
         first_table = table_ms(driver)
         tables = [table_ms(driver) for _ in range(TABLES)]
         files = [xlsx_ms(driver, sheet) for _ in range(FILES)]
+        if name == "chromium":
+            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 6})
+            slowed = first_reports(driver, page_url, floor_url, LOADS)
+            driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
     shown = [time for time, _ in tables]
     whole = [time for _, time in tables]
-    figures = list(FIGURES)
+    figures = [figure.format(name) for figure, _ in ENGINE_FIGURES]
+    lines = first_report_lines(name, loads, floors)
     for figure, value, note in [
-            (figures[2], statistics.median(loads), spread(loads)),
             (figures[3], first, ""),
-            (figures[4], statistics.median(shown), f"{spread(shown)}; {FIGURES[figures[4]]}"),
+            (figures[4], statistics.median(shown), f"{spread(shown)}; {ENGINE_FIGURES[4][1]}"),
             (figures[5], first_table[0], ""),
             (figures[6], statistics.median(whole), spread(whole)),
             (figures[7], statistics.median(files), spread(files))]:
-        print(line(figure.format(name), f"{value:.1f}", note))
+        lines.append(line(figure, f"{value:.1f}", note))
+    if name == "chromium":
+        lines += first_report_lines(THROTTLED, *slowed)
+    print("\n".join(lines))
 
 
-def main(page, names):
+def parts(name, page, folder):
+    """Where the first report's time goes, in the page and in its floor:
+    medians of LOADS loads each (in Chromium at 6× CPU too)."""
+    from browser import browser
+
+    page_url, floor_url = timed_pages(page, folder, ASK_AT_ONCE + PARTS)
+    with browser(name) as driver:
+        for engine, rate in [(name, 1)] + ([(THROTTLED, 6)] if name == "chromium" else []):
+            if name == "chromium":
+                driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
+            taken = {"page": [], "floor": []}
+            for _ in range(LOADS):
+                for which, url in [("page", page_url), ("floor", floor_url)]:
+                    report = first_report_ms(driver, url)
+                    taken[which].append(dict(driver.execute_script("return window.parts"),
+                                             report=report))
+            for which, loads in taken.items():
+                shown = {part: statistics.median(load[part] for load in loads)
+                         for part in ["report", "script", "base64", "compile"]}
+                print(f"{engine}: {which}: " + ", ".join(
+                    f"{part} {time:.1f} ms" for part, time in shown.items()))
+
+
+def main(page, names, breakdown=False):
     page = Path(page).resolve()
     from browser import NEEDS
 
     size = page.stat().st_size
-    print(line("figure", "value", "goal"))
-    print(line("page size (bytes)", str(size), FIGURES["page size (bytes)"]))
-    print(line("page size (KiB)", f"{size / 1024:.1f}"))
+    floor_size = len(floor_page(page.read_text(encoding="utf-8")).encode())
+    goals = dict(figures())
+    if not breakdown:
+        print(line("figure", "value", "goal"))
+        for figure, value in [("page size (bytes)", str(size)),
+                              ("page size (KiB)", f"{size / 1024:.1f}"),
+                              ("floor's size (bytes)", str(floor_size)),
+                              ("page size / floor", f"{size / floor_size:.2f}")]:
+            print(line(figure, value, goals[figure]))
     with tempfile.TemporaryDirectory(prefix="assign-bench-") as folder:
         for name in names:
             missing = [path for path in NEEDS[name] if not os.access(path, os.X_OK)]
             if missing:
                 print(f"{name}: left out, {missing[0]} is not installed")
                 continue
-            measure(name, page, folder)
+            (parts if breakdown else measure)(name, page, folder)
 
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else "build-web/assign.html",
-         sys.argv[2:] or NAMES)
+    arguments = sys.argv[1:]
+    breakdown = "--parts" in arguments
+    arguments = [argument for argument in arguments if argument != "--parts"]
+    main(arguments[0] if arguments else "build-web/assign.html", arguments[1:] or NAMES,
+         breakdown)

@@ -7,15 +7,12 @@
 #define CONSOLE_CONSOLE_HPP
 
 #include "console/posix/locale_charset.hpp"
-
-#include <iosfwd>
+#include "console/text/text_sink.hpp"
 
 // Writes a NUL-terminated Windows-1251 text to `out`, its Cyrillic letters
-// translated to code page 866. Does not flush.
-void write_console_text(const char *text, std::ostream &out);
-
-// The same, to standard output: the form every message of the program takes.
-void write_console_text(const char *text);
+// translated to code page 866: a text of up to 256 bytes with one write.
+// Does not flush.
+void write_console_text(const char *text, text_sink out);
 
 // What the standard streams were made to speak, decided once at start and
 // handed on to the key read, so that the word and the key are read alike:

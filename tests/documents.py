@@ -375,19 +375,16 @@ class PageFigures(unittest.TestCase):
         text = doc_text.read("web/README.md")
         block = re.search(r"One run[^\n]*:\n\n```\n(.*?)```", text, re.S)[1].splitlines()
         self.assertEqual(block[0], bench.line("figure", "value", "goal"))
-        expected = [figure for figure in bench.FIGURES if "{}" not in figure] + [
-            figure.format(name) for name in bench.NAMES for figure in bench.FIGURES
-            if "{}" in figure]
+        goals = dict(bench.figures())
+        expected = list(goals)
         figures = []
         for shown in block[1:]:
             figure, value = shown[:44].rstrip(), shown[45:53].strip()
             figures.append(figure)
-            goal = next(goal for name, goal in bench.FIGURES.items()
-                        if name.format(figure.split(":")[0]) == figure)
             with self.subTest(figure):
-                self.assertRegex(value, r"^\d+(\.\d)?$")
+                self.assertRegex(value, r"^\d+(\.\d\d?)?$")
                 self.assertEqual(shown, bench.line(figure, value, shown[56:]))
-                self.assertIn(goal, shown)
+                self.assertIn(goals.get(figure, ""), shown)
         self.assertEqual(figures, expected)
 
 

@@ -5,6 +5,7 @@
 #include "assignment/report.hpp"
 #include "assignment/surname.hpp"
 #include "console/text/code_page_866.hpp"
+#include "console/text/stream_sink.hpp"
 #include "console/text/utf8_input.hpp"
 
 #include <cstddef>
@@ -129,15 +130,17 @@ std::string reference_decoding(const std::string &input)
     return decoded;
 }
 
-void check_input(std::istream &in, const std::string &read_as)
+// Checks the word read from `in` and its report; returns the word.
+std::string check_input(std::istream &in, const std::string &read_as)
 {
     char word[surname_size];
     read_surname(in, word);
     check_word(read_as, word);
     check(name_code_sum(word) >= 0);
     std::ostringstream report;
-    write_assignment_report(word, report);
+    write_assignment_report(word, stream_sink(report));
     check_report(report.str());
+    return word;
 }
 
 } // namespace
@@ -151,6 +154,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     std::istringstream source(input);
     utf8_input_buffer buffer(source.rdbuf());
     std::istream as_utf8(&buffer);
-    check_input(as_utf8, reference_decoding(input));
+    const std::string word = check_input(as_utf8, reference_decoding(input));
+
+    // The page's reading of the text held whole takes the same word.
+    char whole[surname_size];
+    surname_from_utf8(input.data(), input.size(), whole);
+    check(word == whole);
     return 0;
 }

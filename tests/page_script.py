@@ -1,17 +1,17 @@
-"""The page's own script reaches the module only through what Emscripten
-documents: the factory, the two settings it is handed, the exported
-functions and the runtime methods named in the link, and only from its
-bridge. No name that the module's generated code declares is used by the
-page's script unless the page's script declares it itself; a later
-Emscripten may rename or drop any of them.
+"""The page's own script reaches the module only by WebAssembly's own API
+and the exports that the module's link names, and only from its bridge:
+the module is WebAssembly alone, with no JavaScript of Emscripten's, and
+imports nothing. No other export of the module (those Emscripten adds for
+its own runtime) is reached; a later Emscripten may rename or drop any of
+them.
 
-The page holds the script bundled and minified, its names shortened and so
-alike the module's minified ones by chance: the names are read from its
-sources (web/script), the property names and the factory's call from the
-bundle too.
+The page holds the script bundled and minified, its names shortened: the
+rooms are read from their sources (web/script), the property names the
+bundle reaches from the bundle.
 
     ASSIGN_PAGE=build-web/assign.html python3 tests/page_script.py"""
 
+import base64
 import os
 import re
 import unittest
@@ -25,16 +25,51 @@ def page_path():
     """The built page: ASSIGN_PAGE, else the page build's own folder."""
     return Path(os.environ.get("ASSIGN_PAGE") or "build-web/assign.html")
 
-MODULE_NAMES = {"_assign_report", "_assign_surname", "_assign_row", "_malloc", "_free",
-                "stringToUTF8", "lengthBytesUTF8", "UTF8ToString"}
-SETTINGS = {"wasmBinary", "onAbort"}
-FACTORY = "assignModule"
+# The exports the link names (web/CMakeLists.txt), the memory and the
+# reactor's start.
+EXPORTS = {"assign_report", "assign_surname", "assign_row", "malloc", "free", "memory",
+           "_initialize"}
 
 
 def scripts(html):
     """The page's scripts, as (type attribute or None, text)."""
     return [(kind, text) for kind, text in re.findall(
         r'<script(?: type="([^"]*)")?(?: id="[^"]*")?>(.*?)</script>', html, re.S)]
+
+
+def leb128(data, at):
+    """An unsigned LEB128 number at `at`: the number and where it ends."""
+    number = shift = 0
+    while True:
+        byte = data[at]
+        number |= (byte & 0x7F) << shift
+        at += 1
+        shift += 7
+        if byte < 0x80:
+            return number, at
+
+
+def module_interface(wasm):
+    """The module's imports, as a count, and its exports' names, read from
+    its import and export sections."""
+    assert wasm[:8] == b"\0asm\x01\0\0\0", wasm[:8]
+    imports, exports = 0, set()
+    at = 8
+    while at < len(wasm):
+        section, size_at = wasm[at], at + 1
+        size, at = leb128(wasm, size_at)
+        end = at + size
+        if section == 2:
+            imports, _ = leb128(wasm, at)
+        elif section == 7:
+            count, at = leb128(wasm, at)
+            for _ in range(count):
+                length, at = leb128(wasm, at)
+                exports.add(wasm[at:at + length].decode("utf-8"))
+                at += length + 1  # the name, then its kind
+                _, at = leb128(wasm, at)  # and its index
+        at = end
+    return imports, exports
 
 
 # Where a slash begins a regular expression rather than divides: after
@@ -125,23 +160,6 @@ def code_only(js):
     return "".join(out)
 
 
-def declared(js):
-    """The names a script declares: variables (destructured too), functions,
-    parameters (of arrow functions too), imports."""
-    name = r"[A-Za-z_$][\w$]*"
-    names = set(re.findall(r"\b(?:function|var|let|const)\s+(" + name + ")", js))
-    lists = re.findall(r"\b(?:var|let|const)\s*([\[{][^=]*?[\]}])\s*=", js)
-    lists += re.findall(r"\bfunction\b[^(]*\(([^)]*)\)", js)
-    lists += re.findall(r"\(([^()]*)\)\s*=>", js)
-    lists += re.findall(r"\bimport\s*\{([^}]*)\}", js)
-    for names_in in lists:
-        # Each name, not a destructured key before its colon or an
-        # imported name before its "as".
-        names |= set(re.findall(r"(" + name + r")\s*(?![\w$:]|\s*\bas\b)", names_in))
-    names |= set(re.findall(r"(" + name + r")\s*=>", js))
-    return names
-
-
 def sources():
     """The page's script as written: each room's code, by its file name."""
     return {path.name: code_only(path.read_text(encoding="utf-8"))
@@ -153,47 +171,35 @@ class OwnScript(unittest.TestCase):
     def setUpClass(cls):
         found = scripts(page_path().read_text(encoding="utf-8"))
         cls.kinds = [kind for kind, _ in found]
-        cls.module, cls.bundle = code_only(found[1][1]), code_only(found[2][1])
+        cls.wasm = base64.b64decode(found[0][1])
+        cls.bundle = code_only(found[1][1])
         cls.rooms = sources()
-        cls.own = "\n".join(cls.rooms.values())
 
-    def test_the_page_holds_the_module_its_bytes_and_its_own_script(self):
-        self.assertEqual(self.kinds, ["application/octet-stream", "", ""])
-        self.assertIn(f"var {FACTORY}", self.module)
+    def test_the_page_holds_the_module_and_its_own_script(self):
+        self.assertEqual(self.kinds, ["application/octet-stream", ""])
         self.assertIn(BRIDGE, self.rooms)
 
-    def test_the_module_is_reached_by_documented_names_only(self):
-        reached = set(re.findall(r"\bmodule\.([\w$]+)", self.rooms[BRIDGE]))
-        self.assertTrue(reached)
-        self.assertLessEqual(reached, MODULE_NAMES)
-        # The bundle keeps property names: what it reaches of the module's.
-        self.assertLessEqual(set(re.findall(r"\.(_[\w$]+)", self.bundle)), MODULE_NAMES)
-        for script in self.rooms[BRIDGE], self.bundle:
-            handed = re.search(FACTORY + r"\(\{(.*?)\}\)", script, re.S).group(1)
-            self.assertEqual(set(re.findall(r"([\w$]+)\s*:", handed)), SETTINGS)
+    def test_the_module_imports_nothing_and_exports_what_its_link_names(self):
+        imports, exports = module_interface(self.wasm)
+        self.assertEqual(imports, 0)
+        self.assertLessEqual(EXPORTS, exports)
+
+    def test_the_module_is_reached_by_the_names_its_link_names_only(self):
+        _, exports = module_interface(self.wasm)
+        reached = set(re.findall(r"\bexports\??\.([\w$]+)", self.rooms[BRIDGE]))
+        self.assertEqual(reached, EXPORTS)
+        # The bundle keeps property names: what it reaches of the module's
+        # exports, such as the stack functions Emscripten adds.
+        names = set(re.findall(r"\.([\w$]+)", self.bundle))
+        self.assertLessEqual(names & exports, EXPORTS)
+        self.assertIn("WebAssembly.instantiate(", self.bundle)
 
     def test_only_the_bridge_reaches_the_module(self):
-        names = MODULE_NAMES | SETTINGS | {FACTORY}
+        names = EXPORTS | {"WebAssembly"}
         for room, code in self.rooms.items():
             if room != BRIDGE:
                 with self.subTest(room=room):
                     self.assertEqual(set(re.findall(r"[\w$]+", code)) & names, set())
-
-    def foreign(self, own):
-        """The names of the module's generated code that a script uses
-        without declaring them itself."""
-        used = set(re.findall(r"(?<![\w$.])[A-Za-z_$][\w$]*", own))
-        theirs = declared(self.module) | set(re.findall(r'Module\["([\w$]+)"\]', self.module))
-        return used & theirs - declared(own) - SETTINGS
-
-    def test_no_name_of_the_generated_code_is_used(self):
-        self.assertEqual(self.foreign(self.own), {FACTORY})
-
-    def test_a_name_of_the_generated_code_would_be_found(self):
-        # As the page once decoded the module with Emscripten's own helpers.
-        reaching = self.own + "\nModule.ready; readyPromiseResolve(wasmBinaryFile);"
-        self.assertEqual(self.foreign(reaching),
-                         {FACTORY, "Module", "readyPromiseResolve", "wasmBinaryFile"})
 
     def test_strings_templates_and_expressions_are_read_as_such(self):
         # A name in a string, a template's text or a regular expression is

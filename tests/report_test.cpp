@@ -1,6 +1,7 @@
 #include "assignment/report.hpp"
 
 #include "capture.hpp"
+#include "console/text/stream_sink.hpp"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ TEST_P(AssignmentReport, WritesTheThreeSections)
 {
     const report_case &c = GetParam();
     std::ostringstream out;
-    write_assignment_report(c.word, out);
+    write_assignment_report(c.word, stream_sink(out));
     EXPECT_EQ(cp866_letters_to_utf8(out.str()), expected_report(c));
 }
 

@@ -434,12 +434,12 @@ class NothingElse(unittest.TestCase):
             self.use_and_check(url)
         self.assertEqual(lines, ["GET /assign.html HTTP/1.1"])
 
-    def test_the_page_adds_one_global_name_the_modules_factory(self):
+    def test_the_page_adds_no_global_name(self):
         # Read at once, before the driver's own helpers add names of theirs.
         driver().get(variant("blank", lambda text: ""))
         blank = set(own_globals())
         driver().get(URL)
-        self.assertEqual(sorted(set(own_globals()) - blank), ["assignModule"])
+        self.assertEqual(sorted(set(own_globals()) - blank), [])
 
 
 if __name__ == "__main__":

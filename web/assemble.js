@@ -1,17 +1,16 @@
 // Run by node at build time: puts the page together in one file. Into the
 // template go the program's prompt and example (as its texts program writes
-// them), the module's script and its WebAssembly (base64, in a data block
-// that the page hands over as Module.wasmBinary), the page's own script,
-// and a content security policy that lets in exactly the page's inline
-// scripts and style, by their hashes.
+// them), the module (base64, in a data block that the page's script
+// instantiates), the page's own script, and a content security policy that
+// lets in exactly the page's inline script and style, by their hashes.
 //
-//   node assemble.js page.html script.js texts.js module.js module.wasm out.html
+//   node assemble.js page.html script.js texts.js module.wasm out.html
 "use strict";
 const childProcess = require("child_process");
 const crypto = require("crypto");
 const fs = require("fs");
 
-const [template, script, textsProgram, moduleScript, wasm, out] = process.argv.slice(2);
+const [template, script, textsProgram, wasm, out] = process.argv.slice(2);
 
 function escapeHtml(text) {
   return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;");
@@ -37,7 +36,6 @@ const parts = {
   prompt: escapeHtml(texts[0]),
   example: escapeHtml(texts[1]),
   wasm: fs.readFileSync(wasm).toString("base64"),
-  module: inlineScript(moduleScript),
   script: inlineScript(script),
 };
 let page = fs.readFileSync(template, "utf8").replace(/{{(\w+)}}/g, (whole, name) =>

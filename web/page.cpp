@@ -2,16 +2,16 @@
 // The report comes from the program's own code, through the same message
 // writer, and reaches the page as UTF-8 by the same table that a UTF-8
 // terminal gets it by. Every text comes in as UTF-8 and goes out as UTF-8,
-// valid until the next call.
+// NUL-terminated, valid until the next call. No iostreams: the word is read
+// by the pure form of the program's reading (surname_from_utf8), and every
+// text is written to a character buffer.
 
 #include "assignment/report.hpp"
 #include "assignment/surname.hpp"
-#include "console/text/utf8_input.hpp"
-#include "console/text/utf8_output.hpp"
+#include "console/text/text_sink.hpp"
+#include "console/text/utf8_text.hpp"
 
-#include <iostream>
-#include <sstream>
-#include <string>
+#include <cstring>
 
 namespace {
 
@@ -19,57 +19,41 @@ namespace {
 // date or a number, as it would "1-12".
 constexpr char range_dash[] = "\xE2\x80\x93";
 
-// The text kept for the page until the next call.
-const char *kept(const std::string &text)
+// The buffer that holds the text returned, until the next call. (The one
+// state of the module, as a returned text must outlive its call.)
+text_buffer page_text = {nullptr, 0, 0, false};
+
+// The buffer emptied, to be written.
+text_sink page_sink()
 {
-    static std::string page_text;
-    page_text = text;
-    return page_text.c_str();
+    page_text.length = 0;
+    page_text.cut = false;
+    return buffer_sink(page_text);
 }
 
-// The report for a surname as the program writes it to standard output, in
-// code page 866.
-std::string report_for(const char *surname)
+// The text written since page_sink, NUL-terminated.
+const char *kept(text_sink out)
 {
-    std::ostringstream out;
-    write_assignment_report(surname, out);
-    return out.str();
-}
-
-// The program's reading of a UTF-8 text: the first word, as code page 866,
-// cut to the surname's room.
-void read_counted(const std::string &text, char (&counted)[surname_size])
-{
-    std::istringstream in(text);
-    utf8_input_buffer decoded(in.rdbuf());
-    std::istream surname(&decoded);
-    read_surname(surname, counted);
+    write_bytes(out, "", 1);
+    return page_text.cut ? "" : page_text.bytes;
 }
 
 // Writes the word as the program counts it (code page 866) in UTF-8.
-void write_counted(const char *counted, std::ostream &out)
+void write_counted(const char *counted, text_sink out)
 {
-    utf8_output_buffer utf8(out.rdbuf());
-    std::ostream(&utf8) << counted << std::flush;
-}
-
-// Writes the first word of `in` twice: as the program counts it, in UTF-8,
-// then a tab and the word as typed, whole. Whitespace is the same to both
-// readings, as a UTF-8 character never holds an ASCII byte.
-void write_first_word(std::istream &in, std::ostream &out, char (&counted)[surname_size])
-{
-    std::string typed;
-    in >> typed;
-    read_counted(typed, counted);
-    write_counted(counted, out);
-    out << '\t' << typed;
+    write_text(utf8_sink(out), counted);
 }
 
 // Writes the problems of each section, "\t33–42".
-void write_ranges(const char *surname, std::ostream &out)
+void write_ranges(const char *surname, text_sink out)
 {
     for (const section_problems &s : assignment_for(surname).sections) {
-        out << '\t' << s.first << range_dash << s.last;
+        char range[2 * 11 + sizeof range_dash];
+        range[0] = '\t';
+        char *end = put_decimal(s.first, range + 1);
+        std::memcpy(end, range_dash, sizeof range_dash - 1);
+        end = put_decimal(s.last, end + sizeof range_dash - 1);
+        write_bytes(out, range, static_cast<std::size_t>(end - range));
     }
 }
 
@@ -83,22 +67,34 @@ extern "C" {
 const char *assign_report(const char *typed)
 {
     char surname[surname_size];
-    read_counted(typed, surname);
-    std::ostringstream out;
-    utf8_output_buffer utf8(out.rdbuf());
-    std::ostream(&utf8) << report_for(surname) << std::flush;
-    return kept(out.str());
+    surname_from_utf8(typed, std::strlen(typed), surname);
+    text_sink out = page_sink();
+    write_assignment_report(surname, utf8_sink(out));
+    return kept(out);
 }
 
-// The word of the typed text that the report is for, "counted\ttyped" (see
-// write_first_word); empty when the text has none.
+// The word of the typed text that the report is for, "counted\ttyped": as
+// the program counts it, in UTF-8, then a tab and the word as typed, whole;
+// empty when the text has none. Whitespace is the same to both readings, as
+// a UTF-8 character never holds an ASCII byte.
 const char *assign_surname(const char *typed)
 {
-    std::istringstream in(typed);
-    std::ostringstream out;
+    const char *begin = typed;
+    while (is_c_space(*begin)) {
+        ++begin;
+    }
+    const char *end = begin;
+    while (*end != '\0' && !is_c_space(*end)) {
+        ++end;
+    }
+    const std::size_t length = static_cast<std::size_t>(end - begin);
     char counted[surname_size];
-    write_first_word(in, out, counted);
-    return kept(out.str());
+    surname_from_utf8(begin, length, counted);
+    text_sink out = page_sink();
+    write_counted(counted, out);
+    write_bytes(out, "\t", 1);
+    write_bytes(out, begin, length);
+    return kept(out);
 }
 
 // One row of the teacher's table for the word the page has taken from a
@@ -109,14 +105,13 @@ const char *assign_surname(const char *typed)
 const char *assign_row(const char *word)
 {
     char counted[surname_size];
-    read_counted(word, counted);
-    if (counted[0] == '\0') {
-        return kept("");
+    surname_from_utf8(word, std::strlen(word), counted);
+    text_sink out = page_sink();
+    if (counted[0] != '\0') {
+        write_counted(counted, out);
+        write_ranges(counted, out);
     }
-    std::ostringstream out;
-    write_counted(counted, out);
-    write_ranges(counted, out);
-    return kept(out.str());
+    return kept(out);
 }
 
 } // extern "C"

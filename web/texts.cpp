@@ -4,16 +4,24 @@
 
 #include "assignment/messages.hpp"
 #include "console/console.hpp"
-#include "console/text/utf8_output.hpp"
+#include "console/text/utf8_text.hpp"
 
-#include <iostream>
+#include <cstdio>
+
+namespace {
+
+void write_to_file(void *context, const char *bytes, std::size_t length)
+{
+    (void)std::fwrite(bytes, 1, length, static_cast<std::FILE *>(context));
+}
+
+} // namespace
 
 int main()
 {
-    utf8_output_buffer utf8(std::cout.rdbuf());
-    std::ostream out(&utf8);
+    text_sink standard_output = {write_to_file, stdout};
+    const text_sink out = utf8_sink(standard_output);
     write_console_text(prompt_text, out);
     write_console_text(example_text, out);
-    out.flush();
-    return std::cout.flush() ? 0 : 1;
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0 ? 0 : 1;
 }

@@ -3,8 +3,6 @@
 
 #include "console/console.hpp"
 
-#include <iostream>
-
 namespace {
 
 // Windows-1251 to code page 866 for the 64 letters А to я; every other byte,
@@ -22,14 +20,20 @@ char to_code_page_866(unsigned char byte)
 
 } // namespace
 
-void write_console_text(const char *text, std::ostream &out)
+void write_console_text(const char *text, text_sink out)
 {
+    // Translated into a buffer that holds any of the program's texts, so
+    // that each goes out in one write; a longer one goes in pieces.
+    char translated[256];
+    std::size_t length = 0;
     for (const char *p = text; *p != '\0'; ++p) {
-        out << to_code_page_866(static_cast<unsigned char>(*p));
+        if (length == sizeof translated) {
+            write_bytes(out, translated, length);
+            length = 0;
+        }
+        translated[length++] = to_code_page_866(static_cast<unsigned char>(*p));
     }
-}
-
-void write_console_text(const char *text)
-{
-    write_console_text(text, std::cout);
+    if (length != 0) {
+        write_bytes(out, translated, length);
+    }
 }

@@ -1,16 +1,5 @@
 #include "console/text/recoding_output.hpp"
 
-#include "console/text/code_page_866.hpp"
-#include "console/text/utf8.hpp"
-
-char *recode_to_utf8(const char *begin, const char *end, char *out, eight_bit_set /*set*/)
-{
-    for (const char *p = begin; p != end; ++p) {
-        out = put_utf8(code_page_866_character(static_cast<unsigned char>(*p)), out);
-    }
-    return out;
-}
-
 recoding_output_buffer::recoding_output_buffer(std::streambuf *next_buffer,
                                                output_recoding recoding, eight_bit_set text_set)
     : next(next_buffer), recode(recoding), set(text_set)

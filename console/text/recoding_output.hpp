@@ -13,9 +13,6 @@
 // `set` is the 8-bit set of a recoding into one; the others pass over it.
 using output_recoding = char *(*)(const char *begin, const char *end, char *out, eight_bit_set set);
 
-// Code page 866 as UTF-8; ASCII unchanged.
-char *recode_to_utf8(const char *begin, const char *end, char *out, eight_bit_set set);
-
 // A stream buffer that passes what is written to it on to `next`, recoded by
 // `recoding`. It gathers the bytes and hands them on in one piece when its
 // room is full or at a flush, which flushes `next` too; a short write there

@@ -4,6 +4,7 @@
 #define CONSOLE_TEXT_UTF8_OUTPUT_HPP
 
 #include "console/text/recoding_output.hpp"
+#include "console/text/utf8_text.hpp"
 
 // The recoding output buffer that passes what is written to it on to `next`,
 // each byte as the UTF-8 form of its code page 866 character.
