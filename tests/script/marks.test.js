@@ -45,6 +45,8 @@ test("the word each student is counted by, and its marks", () => {
     ["ЩУКИН Иван", "ЩУКИН → Shchukin", passport + "; " + capitals],
     ["КУЛИЧ", "КУЛИЧ → Kulich", passport + "; " + capitals],
     ["A", "A", ""],
+    // As far as the program reads it: 51 characters.
+    ["B".repeat(60), "B" + "b".repeat(50), capitals],
     ["smirnov", "smirnov", "первая буква строчная"],
     ["Ёлкина", "Ёлкина → Elkina", passport],
     // The list's spelling shown; the mark says what the program counts.

@@ -67,8 +67,10 @@ function tableRow(student, count) {
   found.latin = lost.length > 0 || other.length > 0;
   // Three ranges, even for a word the module counts as none.
   const ranges = [0, 1, 2].map((at) => counted.ranges[at] || "");
+  // The word as the list spells it, as far as the program reads it.
+  const read = Array.from(word).slice(0, Array.from(counted.counted).length).join("");
   return { line: student.line, name: student.name, text: student.text,
-    shown: found.passport ? keyboard + " \u2192 " + word : word, counted: counted.counted,
+    shown: found.passport ? keyboard + " \u2192 " + read : read, counted: counted.counted,
     lost, other, ranges, found };
 }
 

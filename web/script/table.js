@@ -122,13 +122,13 @@ export function showTable() {
   choosePrint();
   const status = byId("table-status");
   if (rows.length === 0) {
-    status.textContent = byId("list").value.trim() ? "В списке нет ни одной фамилии." : "";
+    status.textContent = byId("list").value.trim() ? "В\u00a0списке нет ни одной фамилии." : "";
     return;
   }
   // Told once the whole table is in, so that it is heard once.
   status.textContent = "";
   filling = { rows, next: 0, timer: 0, done: () => {
-    status.textContent = "Строк в таблице: " + rows.length + ".";
+    status.textContent = "Строк в\u00a0таблице: " + rows.length + ".";
   } };
   fillMore(50);
 }
