@@ -239,7 +239,12 @@ class Out(unittest.TestCase):
                 self.assertEqual(text_of("table-status"),
                                  "Таблица скопирована: её можно вставить в\u00a0Excel или LibreOffice "
                                  "Calc.")
-                self.assertEqual(page.paste_from_clipboard(), tsv(table_rows()))
+                expected = tsv(table_rows())
+                if page.BROWSER == "webkit":
+                    # WebKitGTK pastes the marks' no-break spaces as spaces;
+                    # the saved file below has them byte for byte.
+                    expected = expected.replace("\u00a0", " ")
+                self.assertEqual(page.paste_from_clipboard(), expected)
         # The cells that need it are guarded and quoted.
         copied = tsv(table_rows())
         for cell in ["\t'=Petrov +1\t'=Petrov\t", "\t'-Petrov @x\t'-Petrov\t",

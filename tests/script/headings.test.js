@@ -57,7 +57,8 @@ test("the titles and headings of lists, groups and classes", () => {
     // Names, and names that begin as a heading's word does.
     ["Tulsov", ""],
     ["Иванов Иван", ""],
-    ["List", "название списка"],
+    ["List", ""],
+    ["List: 10A", "название списка"],
     ["List Friedrich", ""],
     ["Classen Anna", ""],
     ["Groupe", ""],

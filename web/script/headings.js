@@ -71,8 +71,8 @@ const groupCode = /^\p{Lu}{1,6}[-\u2013]?\d{1,4}(?:[-\u2013]\d{1,3})?\p{Lu}?$/u;
 const classCode = /^\d{1,2}(?:\s*[-\u2013]?\s*(\p{L}))?(?:-?я)?\s*(класс|кл\.?|class|form|группа|подгруппа|group)?$/iu;
 // The words that begin a title or a heading. The English ones are names
 // too (List, Class), so they count only before a number or a class's
-// letter, or alone.
-const titleWord = /^(?:(?:список|ведомость|журнал)(?:\s|$)|list(?:\s+of\s|\s*:|$))/i;
+// letter, or alone; List only as "List of …" or "List:".
+const titleWord = /^(?:(?:список|ведомость|журнал)(?:\s|$)|list(?:\s+of\s|\s*:))/i;
 const groupWord = /^(?:(?:подгруппа|группа)(?:\s|$)|(?:sub)?group(?:\s+(?:\S*\d|\S{1,2}$)|$))/i;
 const classWord = /^(?:класс(?:\s|$)|(?:class|form)(?:\s+(?:\S*\d|\S{1,2}$)|$))/i;
 
@@ -100,8 +100,8 @@ export function headingReason(text) {
 const totalWords = /^(итого|всего|total|totals|количество|кол|число)$/;
 const signatureWords = /^(классный|руководитель|куратор|преподаватель|учитель|директор|завуч|заведующий|зав|составил|составила|подпись|signature|signed|teacher|tutor|curator)$/;
 
-// Whether the first cell of a line that holds `cells` makes it a total or a
-// signature, as its reason; "" for neither. A label and its colon count
+// Whether a line whose cells with text are `cells` is a total or a
+// signature, by its first cell, as its reason; "" for neither. A label and its colon count
 // only when their words are a total's, a signature's or a count of
 // students, so that «Иванов: 5» stays a student.
 export function closingReason(cells) {
