@@ -68,6 +68,11 @@ test("the word each student is counted by, and its marks", () => {
   }
 });
 
+test("a word the module counts as none still fills its row's cells", () => {
+  const none = () => ({ counted: "", ranges: [] });
+  assert.deepEqual(tableRows("Tulsov", none).rows, [["1", "Tulsov", "", "", "", "", ""]]);
+});
+
 test("First Last under an English Name header counts the last word", () => {
   const english = "похоже, имя стоит перед фамилией: учтено последнее слово";
   assert.deepEqual(table("Name,Email\nJohn Smith,js@school.org\nSmith J.,s@school.org\n" +
