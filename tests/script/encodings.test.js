@@ -10,7 +10,9 @@ const utf16 = (text, littleEndian) => {
   const bytes = new Uint8Array(2 + text.length * 2);
   const view = new DataView(bytes.buffer);
   view.setUint16(0, 0xfeff, littleEndian);
-  Array.from(text).forEach((_, at) => view.setUint16(2 + at * 2, text.charCodeAt(at), littleEndian));
+  for (let at = 0; at < text.length; ++at) {
+    view.setUint16(2 + at * 2, text.charCodeAt(at), littleEndian);
+  }
   return bytes;
 };
 const utf8 = (text) => new TextEncoder().encode(text);

@@ -38,6 +38,7 @@ const table = (list) => tableRows(list, count).rows.map((cells) =>
 test("the word each student is counted by, and its marks", () => {
   const passport = "кириллица → латиница, как в\u00a0загранпаспорте";
   const capitals = "в\u00a0списке заглавными";
+  const typographic = "знаки из Word (’, – и\u00a0т.\u00a0п.) заменены обычными";
   const cases = [
     ["Tulsov A.A.", "Tulsov", ""],
     // Capitals as a student types them, Cyrillic ones too.
@@ -54,8 +55,8 @@ test("the word each student is counted by, and its marks", () => {
     ["Müllerö", "Müllerö", "ü и\u00a0ö нет в\u00a0кодировке 866: учтено как M?ller?"],
     ["Tulsov№", "Tulsov№", "не\u00a0из A–Z: №"],
     // A typographic dash or apostrophe counts as a keyboard's.
-    ["Tulsov\u2014Ivanov", "Tulsov-Ivanov", "знаки из Word (’, – и\u00a0т.\u00a0п.) заменены обычными"],
-    ["O\u2019Neil", "O'Neil", "знаки из Word (’, – и\u00a0т.\u00a0п.) заменены обычными"],
+    ["Tulsov\u2014Ivanov", "Tulsov-Ivanov", typographic],
+    ["O\u2019Neil", "O'Neil", typographic],
     // The surname before a comma or a semicolon in its cell.
     ['"Tulsov, Anton"', "Tulsov", ""],
     ['"Tulsov; Anton"', "Tulsov", ""],

@@ -31,10 +31,12 @@ const surnameWords = new RegExp("^(фамили[яи]|фио|учени(к|ка|
   "курсант(а|ы|ов)?|слушател(ь|я|и|ей)|воспитанни(к|ка|ки|ков)|" +
   "surnames?|last|lastname|family|names?|fullname|full|students?|pupils?|learners?)$");
 // The words of a header over a given name, a patronymic or initials.
-const givenWords = /^(имя|имена|отчество|отчества|инициалы|ио|first|given|middle|patronymic|initials|forenames?)$/;
+const givenWords = new RegExp("^(имя|имена|отчество|отчества|инициалы|ио|" +
+  "first|given|middle|patronymic|initials|forenames?)$");
 // The words that may stand beside those in a header: how the name is
 // written, and the s of "Pupil's".
-const otherHeaderWords = /^(s|полностью|латиницей|кириллицей|на|по|в|русском|английском|языке|of|the|in|latin|english)$/;
+const otherHeaderWords = new RegExp("^(s|полностью|латиницей|кириллицей|на|по|в|русском|" +
+  "английском|языке|of|the|in|latin|english)$");
 // Of the headers over a name, those that an English list gives, whose
 // cells may read "First Last"; and those that name the surname alone.
 const englishWords = /^(names?|fullname|full|students?|pupils?|learners?)$/;
@@ -68,7 +70,8 @@ export function headerKind(cell) {
 const groupCode = /^\p{Lu}{1,6}[-\u2013]?\d{1,4}(?:[-\u2013]\d{1,3})?\p{Lu}?$/u;
 // A class alone or with its word: 10А, 5 Б, 11-В, 5А класс, 10 кл.,
 // 2 группа, 1-я подгруппа.
-const classCode = /^\d{1,2}(?:\s*[-\u2013]?\s*(\p{L}))?(?:-?я)?\s*(класс|кл\.?|class|form|группа|подгруппа|group)?$/iu;
+const classCode = new RegExp("^\\d{1,2}(?:\\s*[-\u2013]?\\s*(\\p{L}))?(?:-?я)?\\s*" +
+  "(класс|кл\\.?|class|form|группа|подгруппа|group)?$", "iu");
 // The words that begin a title or a heading. The English ones are names
 // too (List, Class), so they count only before a number or a class's
 // letter, or alone; List only as "List of …" or "List:".
@@ -98,7 +101,9 @@ export function headingReason(text) {
 // 3») and those of a signature under a list («Классный руководитель:
 // Смирнова Т.П.», «Куратор группы …»).
 const totalWords = /^(итого|всего|total|totals|количество|кол|число)$/;
-const signatureWords = /^(классный|руководитель|куратор|преподаватель|учитель|директор|завуч|заведующий|зав|составил|составила|подпись|signature|signed|teacher|tutor|curator)$/;
+const signatureWords = new RegExp("^(классный|руководитель|куратор|преподаватель|учитель|" +
+  "директор|завуч|заведующий|зав|составил|составила|подпись|signature|signed|teacher|tutor|" +
+  "curator)$");
 
 // Whether a line whose cells with text are `cells` is a total or a
 // signature, by its first cell, as its reason; "" for neither. A label and its colon count

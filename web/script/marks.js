@@ -34,8 +34,9 @@ function lostCharacters(word, counted) {
 export const marks = {
   typographic: () => "знаки из Word (’, – и\u00a0т.\u00a0п.) заменены обычными",
   passport: () => "кириллица → латиница, как в\u00a0загранпаспорте",
-  latin: (row) => (row.lost.length > 0 ? row.lost.join(" и\u00a0") +
-    " нет в\u00a0кодировке 866: учтено как " + row.counted : "не\u00a0из A–Z: " + row.other.join(", ")),
+  latin: (row) => (row.lost.length > 0
+    ? row.lost.join(" и\u00a0") + " нет в\u00a0кодировке 866: учтено как " + row.counted
+    : "не\u00a0из A–Z: " + row.other.join(", ")),
   capitals: () => "в\u00a0списке заглавными",
   capital: () => "первая буква строчная",
   english: () => "похоже, имя стоит перед фамилией: учтено последнее слово",

@@ -143,7 +143,8 @@ export function copyTable() {
     return;
   }
   navigator.clipboard.writeText(tableText(table, tsvCell, "\t", "\n")).then(() => {
-    status.textContent = "Таблица скопирована: её можно вставить в\u00a0Excel или LibreOffice Calc.";
+    status.textContent =
+      "Таблица скопирована: её можно вставить в\u00a0Excel или LibreOffice Calc.";
   }, refused);
 }
 
