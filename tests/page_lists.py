@@ -1,12 +1,14 @@
-"""The teacher's table from every kind of class list a school keeps, each
+"""The teacher's table from the kinds of class list a school keeps, each
 opened from a file the test writes (and two a spreadsheet program saved,
-kept in tests/fixtures): CSV in three encodings and with each separator,
-quoted fields, a № column, a numbered list, a title and a header row, tabs
-and empty first cells, typographic characters, Cyrillic names with every
-letter of the passport table, capitals, two students with one surname, an
-.xlsx and an .ods, and the files that are no list, refused with one
-sentence. Each row's problems are the console program's for the word the
-student types: the passport spelling of a Cyrillic surname.
+kept in tests/fixtures): CSV in three encodings and with each separator, a
+№ column, a title and a header row, a school's numbered list with its
+headings, totals and signature, typographic characters, Cyrillic names
+with every letter of the passport table, capitals, two students with one
+surname, letters code page 866 lacks, an .xlsx and an .ods, empty files,
+and the files that are no list, refused with one sentence. Each row's
+problems are the console program's for the word the student types: the
+passport spelling of a Cyrillic surname, a surname in capitals as typed.
+The rules themselves, case by case, are the unit tests' (tests/script).
 
     ASSIGN_PAGE=build/web/assign.html ASSIGN_PROGRAM=build/assign \\
         ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page_lists.py
@@ -28,15 +30,30 @@ assert setUpModule  # run by unittest
 
 FIXTURES = Path(__file__).resolve().parent / "fixtures"
 
-PASSPORT = "кириллица"
-TYPOGRAPHIC = "типографские символы заменены"
-CAPITALS = "все буквы заглавные"
+PASSPORT = "кириллица → латиница, как в\u00a0загранпаспорте"
+TYPOGRAPHIC = "знаки из Word"
+CAPITALS = "в\u00a0списке заглавными"
 LOWER = "первая буква строчная"
-TWICE = "повторяется"
+ENGLISH = "похоже, имя стоит перед фамилией: учтено последнее слово"
 
 
 def same_as(line):
-    return f"те же задачи, что в строке {line}"
+    return f"те же задачи, что и\u00a0в\u00a0строке {line}"
+
+
+def twice(line):
+    return f"повторяется в\u00a0строке {line}"
+
+
+def lost(letters, counted):
+    return f"{letters} нет в\u00a0кодировке 866: учтено как {counted}"
+
+
+def left(*lines):
+    """The sentence under the table for the lines left out, each (line,
+    reason)."""
+    return "Не вошли в\u00a0таблицу: " + "; ".join(
+        f"строка {line}\u00a0— {reason}" for line, reason in lines) + "."
 
 
 def driver():
@@ -82,8 +99,22 @@ REGISTER_ROWS = [
     row(4, "Tulsov Anton", "Tulsov"),
     row(6, "Ivanov Nikolai K.", "Ivanov", [same_as(3)]),
 ]
-REGISTER_LEFT = ("Не вошли в таблицу: строка 1 — название списка, строка 2 — заголовок, "
-                 "строка 5 — нет фамилии.")
+REGISTER_LEFT = left((1, "название списка"), (2, "заголовок"), (5, "нет фамилии"))
+
+# A school's list of two classes: each line numbered after a tab, a
+# no-break space or an indent, a surname in capitals, a heading over each
+# class, their totals and the class teacher's signature.
+SCHOOL = ("Группа 10А\n\t1. TULSOV Anton\n\u00a02. Щукин Иван\n   3. Orlova Anna\nИтого: 3\n"
+          "5А класс\n1.\u00a0Kim Li\nВсего учащихся: 1\n"
+          "Классный руководитель: Смирнова Т.П.\n")
+SCHOOL_ROWS = [
+    row(2, "TULSOV Anton", "Tulsov", [CAPITALS]),
+    row(3, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+    row(4, "Orlova Anna", "Orlova"),
+    row(7, "Kim Li", "Kim"),
+]
+SCHOOL_LEFT = left((1, "название группы"), (5, "итог"), (6, "название класса"), (8, "итог"),
+                   (9, "подпись"))
 
 # Every letter of the passport table, in names.
 CYRILLIC = "\n".join([
@@ -96,7 +127,7 @@ CYRILLIC_ROWS = [
     row(3, "Хцчшщъыьэюя", "Khtschshshchieyeiuia", [PASSPORT],
         "Хцчшщъыьэюя → Khtschshshchieyeiuia"),
     row(4, "Щукин", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
-    row(5, "ЩУКИН", "SHCHUKIN", [PASSPORT, CAPITALS], "ЩУКИН → SHCHUKIN"),
+    row(5, "ЩУКИН", "Shchukin", [PASSPORT, CAPITALS], "ЩУКИН → Shchukin"),
     row(6, "Ёлкина", "Elkina", [PASSPORT], "Ёлкина → Elkina"),
     row(7, "Объедков", "Obieedkov", [PASSPORT], "Объедков → Obieedkov"),
     row(8, "Жуков", "Zhukov", [PASSPORT], "Жуков → Zhukov"),
@@ -118,7 +149,7 @@ COLUMN_ROWS = [
     row(3, "Tulsov Anton", "Tulsov"),
     row(4, "Orlova Anna", "Orlova"),
 ]
-HEADER_LEFT = "Не вошли в таблицу: строка 1 — заголовок."
+HEADER_LEFT = left((1, "заголовок"))
 
 # Each kind of list: its file's name and bytes, the rows, what is left out.
 KINDS = [
@@ -130,36 +161,13 @@ KINDS = [
      text_file(column_list("\t"), "utf-16"), COLUMN_ROWS, HEADER_LEFT),
     ("a CSV with commas, UTF-8", "list.csv", text_file(column_list(","), "utf-8"),
      COLUMN_ROWS, HEADER_LEFT),
-    ("Google Sheets' quoted fields, a line break and a quote inside",
-     "sheets.csv", text_file('"Фамилия, имя",Примечание\r\n"Tulsov, Anton",ok\r\n'
-                             '"Orlova, Anna","two\r\nlines"\r\n"O""Brien, Sean",""\r\n'
-                             '"Kim, Li",x\r\n', "utf-8"),
-     [row(2, "Tulsov, Anton", "Tulsov"), row(3, "Orlova, Anna", "Orlova"),
-      row(5, 'O"Brien, Sean', 'O"Brien'), row(6, "Kim, Li", "Kim")], HEADER_LEFT),
-    ("a one-column export, each name quoted with its comma", "column.csv",
-     text_file('"Tulsov, Anton"\r\n"Orlova, Anna"\r\n', "utf-8"),
-     [row(1, "Tulsov, Anton", "Tulsov"), row(2, "Orlova, Anna", "Orlova")], ""),
-    ("a numbered list with a title and a header", "numbered.txt",
-     text_file("Список группы ИВТ-21\nФамилия\n1. Tulsov A.A.\n2) Orlova\n3.Kim\n10. Gusev\n"
-               "№ 11 Petrov\n", "utf-8"),
-     [row(3, "Tulsov A.A.", "Tulsov"), row(4, "Orlova", "Orlova"), row(5, "Kim", "Kim"),
-      row(6, "Gusev", "Gusev"), row(7, "Petrov", "Petrov")],
-     "Не вошли в таблицу: строка 1 — название списка, строка 2 — заголовок."),
-    ("tabs, spaces and empty first cells before a name", "shifted.txt",
-     text_file("Tulsov\tA.\n\tOrlova\tB.\n   Kim\tC.\n\t\tGusev\tD.\n", "utf-8"),
-     [row(1, "Tulsov A.", "Tulsov"), row(2, "Orlova B.", "Orlova"), row(3, "Kim C.", "Kim"),
-      row(4, "Gusev D.", "Gusev")], ""),
-    ("an empty first cell in a CSV", "shifted.csv",
-     text_file("Tulsov;A.;1\n;Orlova;B.\nKim;C.;3\n", "utf-8"),
-     [row(1, "Tulsov A.", "Tulsov"), row(2, "Orlova B.", "Orlova"), row(3, "Kim C.", "Kim")], ""),
-    ("a one-column list with tabs, spaces and separators before names", "column.txt",
-     text_file("\tTulsov\n  Orlova\n;Kim\n,Gusev\nPetrov\n", "utf-8"),
-     [row(1, "Tulsov", "Tulsov"), row(2, "Orlova", "Orlova"), row(3, "Kim", "Kim"),
-      row(4, "Gusev", "Gusev"), row(5, "Petrov", "Petrov")], ""),
+    ("a school's numbered list: ordinals after any space, headings, totals, a signature",
+     "school.txt", text_file(SCHOOL, "utf-8"), SCHOOL_ROWS, SCHOOL_LEFT),
     ("typographic characters from Word and web pages", "word.txt",
      text_file("O\u2019Brien\n\u00a0Petrov\nKuz\u00adnetsov\nRimsky\u2011Korsakov\n"
                "Tulsov\u00a0A.A.\nZero\u200bwidth\n", "utf-8"),
-     [row(1, "O\u2019Brien", "O'Brien", [TYPOGRAPHIC]), row(2, "Petrov", "Petrov", [TYPOGRAPHIC]),
+     # Space before a name is no part of it, of whatever kind.
+     [row(1, "O\u2019Brien", "O'Brien", [TYPOGRAPHIC]), row(2, "Petrov", "Petrov"),
       row(3, "Kuz\u00adnetsov", "Kuznetsov", [TYPOGRAPHIC]),
       row(4, "Rimsky\u2011Korsakov", "Rimsky-Korsakov", [TYPOGRAPHIC]),
       row(5, "Tulsov\u00a0A.A.", "Tulsov", [TYPOGRAPHIC]),
@@ -168,15 +176,20 @@ KINDS = [
      text_file(CYRILLIC, "cp1251"), CYRILLIC_ROWS, ""),
     ("capitals, lower case, one surname twice, a line twice", "marks.txt",
      text_file("IVANOV I.I.\nivanov\nIvanov N.K.\nIvanov K.S.\nTulsov\nTulsov\n", "utf-8"),
-     [row(1, "IVANOV I.I.", "IVANOV", [CAPITALS]), row(2, "ivanov", "ivanov", [LOWER]),
-      row(3, "Ivanov N.K.", "Ivanov", [same_as(4)]), row(4, "Ivanov K.S.", "Ivanov", [same_as(3)]),
-      row(5, "Tulsov", "Tulsov", [TWICE]), row(6, "Tulsov", "Tulsov", [TWICE])], ""),
-    ("two names that count alike", "alike.txt", text_file("Tulsov\u20ac\nTulsov\u2122\n", "utf-8"),
-     [row(1, "Tulsov\u20ac", "Tulsov\u20ac", [same_as(2)], "Tulsov?"),
-      row(2, "Tulsov\u2122", "Tulsov\u2122", [same_as(1)], "Tulsov?")], ""),
+     # Capitals counted as a student types them.
+     [row(1, "IVANOV I.I.", "Ivanov", [CAPITALS, same_as(3)]),
+      row(2, "ivanov", "ivanov", [LOWER]),
+      row(3, "Ivanov N.K.", "Ivanov", [same_as(1)]), row(4, "Ivanov K.S.", "Ivanov", [same_as(1)]),
+      row(5, "Tulsov", "Tulsov", [twice(6)]), row(6, "Tulsov", "Tulsov", [twice(5)])], ""),
+    ("letters code page 866 lacks: two names that count alike", "alike.txt",
+     text_file("Tulsov\u20ac\nTulsov\u2122\nM\u00fcller\n", "utf-8"),
+     [row(1, "Tulsov\u20ac", "Tulsov\u20ac", [lost("\u20ac", "Tulsov?"), same_as(2)]),
+      row(2, "Tulsov\u2122", "Tulsov\u2122", [lost("\u2122", "Tulsov?"), same_as(1)]),
+      row(3, "M\u00fcller", "M\u00fcller", [lost("\u00fc", "M?ller")])], ""),
     ("an English list whose Name column holds given names first", "english.csv",
      text_file("Name,Email\nJohn Smith,js@school.org\nSmith J.,s@school.org\n", "utf-8"),
-     [row(2, "John Smith", "John", ["сначала имя, потом фамилия"]), row(3, "Smith J.", "Smith")], HEADER_LEFT),
+     [row(2, "John Smith", "Smith", [ENGLISH, same_as(3)]), row(3, "Smith J.", "Smith", [same_as(2)])],
+     HEADER_LEFT),
 ]
 
 
@@ -278,7 +291,7 @@ ODS = ods(ods_row(("Список 10А", 1)) + ods_row(("Ученик", 1), ("И�
           ods_row((None, 1024), repeated=1048000))
 ODS_ROWS = [row(3, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
             row(6, "Tulsov A.A.", "Tulsov"), row(7, "Orlova", "Orlova")]
-ODS_LEFT = "Не вошли в таблицу: строка 1 — название списка, строка 2 — заголовок."
+ODS_LEFT = left((1, "название списка"), (2, "заголовок"))
 
 # The two a spreadsheet program saved (LibreOffice Calc, from a
 # semicolon-separated list of a № column, surnames, names and a group).
@@ -289,7 +302,7 @@ SAVED_ROWS = [row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин 
 
 SPREADSHEETS = [
     ("an .xlsx written with data descriptors, its names on the second sheet", "group.xlsx",
-     XLSX, XLSX_ROWS, "Не вошли в таблицу: строка 1 — заголовок, строка 6 — нет фамилии."),
+     XLSX, XLSX_ROWS, left((1, "заголовок"), (6, "нет фамилии"))),
     ("an .ods with repeated rows and cells, a million empty rows", "group.ods", ODS, ODS_ROWS,
      ODS_LEFT),
     ("an .xlsx saved by LibreOffice Calc", "saved.xlsx",
@@ -357,7 +370,7 @@ SAVE_AS = "список можно сохранить как CSV или .xlsx в
 class Kinds(unittest.TestCase):
     def check(self, name, data, rows, left):
         opened(name, data)
-        wait_for(lambda: text_of("table-status").startswith("Строк в таблице"))
+        wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"))
         found = table_rows()
         self.assertEqual([cells[:3] for cells in found],
                          [[str(line), shown_name, word] for line, shown_name, _, _, word in rows])
@@ -377,15 +390,16 @@ class Kinds(unittest.TestCase):
             with self.subTest(name):
                 self.check(file_name, data, rows, left)
 
-    def test_each_header_that_names_the_surnames_column(self):
-        for header in ["Фамилия", "ФИО", "Ф.И.О.", "Фамилия, имя", "Ученик", "Студент",
-                       "Surname", "Last name", "Name", "Student", "ФАМИЛИЯ", "surname"]:
-            with self.subTest(header):
-                # The surnames in the second column, after a column of words.
-                self.check("header.csv", text_file(
-                    f"Группа;{header};Почта\nИВТ;Tulsov;t@school.ru\nИВТ;Orlova;o@school.ru\n",
-                    "utf-8"), [row(2, "Tulsov", "Tulsov"), row(3, "Orlova", "Orlova")],
-                    HEADER_LEFT)
+    def test_a_file_with_no_text_is_empty(self):
+        for name, data in [("nothing", b""), ("blank lines", b"\r\n  \n\t\n"),
+                           ("a UTF-8 byte order mark alone", b"\xef\xbb\xbf"),
+                           ("a UTF-16 byte order mark and blank lines",
+                            b"\xff\xfe" + "\r\n \r\n".encode("utf-16-le"))]:
+            with self.subTest(name):
+                opened("empty.txt", data)
+                self.assertEqual(text_of("table-status"), "Файл пуст.")
+                self.assertFalse(shown("table"))
+                self.assertFalse(shown("left"))
 
     def test_spreadsheets_read_in_the_page(self):
         for name, file_name, data, rows, left in SPREADSHEETS:
@@ -415,7 +429,7 @@ class Kinds(unittest.TestCase):
                                      ("group.xlsx", HOSTILE_XLSX, ["Tulsov"])]:
             with self.subTest(name):
                 opened(name, data)
-                wait_for(lambda: text_of("table-status").startswith("Строк в таблице"))
+                wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"))
                 self.assertEqual([cells[2] for cells in table_rows()], expected)
         with self.subTest("content that inflates past the room of any list"):
             out = io.BytesIO()
@@ -453,7 +467,7 @@ class Kinds(unittest.TestCase):
         open_page()
         driver().find_element(By.TAG_NAME, "summary").click()
         driver().find_element(By.ID, "file").send_keys(str(path))
-        wait_for(lambda: text_of("table-status").startswith("Строк в таблице"))
+        wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"))
         path.write_bytes(b"Tulsov\nOrlova\n")
         driver().find_element(By.ID, "file").send_keys(str(path))
         wait_for(lambda: len(table_rows()) == 2)

@@ -22,13 +22,13 @@ from page_common import (By, emulate, end_emulation, open_page, program_ranges, 
 
 assert setUpModule  # run by unittest
 
-LOWER, CAPITALS, PASSPORT = "первая буква строчная", "все буквы заглавные", "кириллица"
-HEAD = ["Строка", "Фамилия в списке", "Задачи по слову", "Раздел 1", "Раздел 2", "Раздел 4",
+LOWER, CAPITALS, PASSPORT = "первая буква строчная", "в\u00a0списке заглавными", "кириллица"
+HEAD = ["Строка списка", "ФИО в списке", "Фамилия для расчёта", "Раздел 1", "Раздел 2", "Раздел 4",
         "Замечания"]
 
 
 def same_as(line):
-    return f"те же задачи, что в строке {line}"
+    return f"те же задачи, что и\u00a0в\u00a0строке {line}"
 
 
 # Each line of a one-column list, and its row: the name shown, the word
@@ -48,8 +48,9 @@ LIST = [
     ("  Tulsov", ("Tulsov", "Tulsov", "Tulsov", [same_as(1)])),
     ("@Petrov", ("@Petrov", "@Petrov", "@Petrov", [])),
     ("O\"Bri\"en", ("O\"Bri\"en", "O\"Bri\"en", "O\"Bri\"en", [])),
+    # In capitals, counted as a student types it.
     ("B" * 60 + " longer than the program reads", ("B" * 60 + " longer than the program reads",
-                                                   "B" * 60, "B" * 51, [CAPITALS])),
+                                                   "B" + "b" * 59, "B" + "b" * 50, [CAPITALS])),
     ("Ёлкина", ("Ёлкина", "Elkina", "Ёлкина → Elkina", [PASSPORT])),  # no line end in the files
 ]
 
@@ -109,7 +110,7 @@ def open_teacher():
 def table_in():
     """Waits for the whole table: a long one's rows come in batches, and the
     count of its rows is told once the last is in."""
-    wait_for(lambda: shown("table") and text_of("table-status").startswith("Строк в таблице"))
+    wait_for(lambda: shown("table") and text_of("table-status").startswith("Строк в\u00a0таблице"))
 
 
 def pasted(text):
@@ -119,19 +120,21 @@ def pasted(text):
 
 
 class Lists(unittest.TestCase):
-    def test_each_encoding_and_line_end_opened_from_a_file(self):
-        for encoding, encode in ENCODINGS:
-            for ending_name, ending in LINE_ENDS:
-                with self.subTest(encoding=encoding, line_end=ending_name):
-                    path = Path(page.folder, "group.txt")
-                    path.write_bytes(encode(ending.join(line for line, _ in LIST)))
-                    open_teacher()
-                    driver().find_element(By.ID, "file").send_keys(str(path))
-                    table_in()
-                    self.assertEqual(without_marks(table_rows()), without_marks(ROWS))
-                    check_marks(self, table_rows(), ROWS)
-                    self.assertEqual(text_of("table-status"), f"Строк в таблице: {len(ROWS)}.")
-                    self.assertTrue(shown("marks-note"))
+    def test_each_encoding_opened_from_a_file(self):
+        # Each encoding once, with each line end in turn: every pair of them
+        # is the unit tests' (tests/script/encodings.test.js, csv.test.js).
+        for at, (encoding, encode) in enumerate(ENCODINGS):
+            ending_name, ending = LINE_ENDS[at % len(LINE_ENDS)]
+            with self.subTest(encoding=encoding, line_end=ending_name):
+                path = Path(page.folder, "group.txt")
+                path.write_bytes(encode(ending.join(line for line, _ in LIST)))
+                open_teacher()
+                driver().find_element(By.ID, "file").send_keys(str(path))
+                table_in()
+                self.assertEqual(without_marks(table_rows()), without_marks(ROWS))
+                check_marks(self, table_rows(), ROWS)
+                self.assertEqual(text_of("table-status"), f"Строк в\u00a0таблице: {len(ROWS)}.")
+                self.assertTrue(shown("marks-note"))
 
     def test_a_pasted_list_and_its_marks(self):
         pasted("\n".join(line for line, _ in LIST))
@@ -141,6 +144,13 @@ class Lists(unittest.TestCase):
             "return Array.prototype.map.call(document.querySelectorAll('#rows tr'),"
             "  function (tr) { return tr.className === 'marked'; })")
         self.assertEqual(marked, [bool(row[6]) for row in ROWS])
+        # The note under the table explains each mark the rows have, and no
+        # other.
+        explained = driver().execute_script(
+            "return Array.prototype.filter.call(document.querySelectorAll('#marks-note li'),"
+            "  function (li) { return li.getClientRects().length > 0; })"
+            "  .map(function (li) { return li.dataset.mark; })")
+        self.assertEqual(explained, ["passport", "capitals", "capital", "same"])
 
     def test_the_table_follows_the_list(self):
         area = open_teacher()
@@ -149,7 +159,7 @@ class Lists(unittest.TestCase):
         set_value(area, "Tulsov\nabc\n")
         self.assertEqual([row[2] for row in table_rows()], ["Tulsov", "abc"])
         for name, text, status in [("numbers only", "1\n2.\n17;3\n",
-                                    "В списке нет ни одной фамилии."),
+                                    "В\u00a0списке нет ни одной фамилии."),
                                    ("blank lines only", "\n  \r\n\t\n", ""),
                                    ("nothing", "", "")]:
             with self.subTest(name):
@@ -175,8 +185,8 @@ class Lists(unittest.TestCase):
         lines = [f"Tulsov{i}" for i in range(100_000)]
         open_page()
         set_value(driver().find_element(By.ID, "list"), "\n".join(lines))
-        wait_for(lambda: text_of("table-status").startswith("Строк в таблице"), 120)
-        self.assertEqual(text_of("table-status"), "Строк в таблице: 100000.")
+        wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"), 120)
+        self.assertEqual(text_of("table-status"), "Строк в\u00a0таблице: 100000.")
         self.assertFalse(shown("failure"))
         last = driver().execute_script(
             "var rows = document.querySelectorAll('#rows tr');"
@@ -227,9 +237,14 @@ class Out(unittest.TestCase):
                 driver().find_element(By.ID, "copy").click()
                 wait_for(lambda: "скопирована" in text_of("table-status"))
                 self.assertEqual(text_of("table-status"),
-                                 "Таблица скопирована: её можно вставить в Excel или LibreOffice "
+                                 "Таблица скопирована: её можно вставить в\u00a0Excel или LibreOffice "
                                  "Calc.")
-                self.assertEqual(page.paste_from_clipboard(), tsv(table_rows()))
+                expected = tsv(table_rows())
+                if page.BROWSER == "webkit":
+                    # WebKitGTK pastes the marks' no-break spaces as spaces;
+                    # the saved file below has them byte for byte.
+                    expected = expected.replace("\u00a0", " ")
+                self.assertEqual(page.paste_from_clipboard(), expected)
         # The cells that need it are guarded and quoted.
         copied = tsv(table_rows())
         for cell in ["\t'=Petrov +1\t'=Petrov\t", "\t'-Petrov @x\t'-Petrov\t",

@@ -13,6 +13,7 @@ request, from disk or from a web server.
 Needs Debian's python3-selenium and chromium with chromium-driver, or
 webkit2gtk-driver with xvfb, or firefox-esr with python3-websockets."""
 
+import re
 import threading
 import unittest
 from contextlib import contextmanager
@@ -47,8 +48,11 @@ class Reports(unittest.TestCase):
         ("lower case", "tulsov a.a.", "tulsov a.a.", "tulsov", ["capital"], ""),
         ("all capitals", "TULSOV A.A.", "TULSOV A.A.", "TULSOV", ["capitals"], ""),
         ("Cyrillic", "Иванов", "Иванов", "Иванов", ["passport"], "Ivanov"),
+        # The spelling offered is the one to type: never one the next hint
+        # calls wrong.
         ("Cyrillic in lower case", "иванов", "иванов", "иванов", ["passport", "capital"],
-         "ivanov"),
+         "Ivanov"),
+        ("Cyrillic in capitals", "ЩУКИН", "ЩУКИН", "ЩУКИН", ["passport", "capitals"], "Shchukin"),
         ("Ё and a no-break space", "Ёлкин\u00a0И.И.", "Ёлкин И.И.", "Ёлкин",
          ["passport", "typographic"], "Elkin"),
         ("a typographic apostrophe", "O\u2019Neil", "O'Neil", "O'Neil", ["typographic"], ""),
@@ -72,7 +76,11 @@ class Reports(unittest.TestCase):
                 self.assertEqual(hints_shown(), hints)
                 self.assertFalse(shown("ask"))
                 if "passport" in hints:
-                    self.assertIn(f"как в загранпаспорте: {passport}.", text_of("hint-passport"))
+                    self.assertIn(f"как в\u00a0загранпаспорте ({passport}).",
+                                  text_of("hint-passport"))
+                if "latin" in hints:
+                    # ü or € is no Russian layout's.
+                    self.assertNotIn("раскладк", text_of("hint-latin"))
                 if "typographic" in hints:
                     self.assertIn(f"«{keyboard.split()[0]}»", text_of("hint-typographic"))
 
@@ -202,6 +210,34 @@ class Texts(HTMLParser):
                 self.texts[element_id] += data
 
 
+class PageWords(HTMLParser):
+    """The page's own words as written, outside its scripts and style and
+    the program's prompt and example."""
+
+    def __init__(self):
+        super().__init__()
+        self.open, self.words = [], []
+
+    def handle_starttag(self, tag, attrs):
+        if tag not in ("meta", "link", "input", "br"):
+            self.open.append((tag, dict(attrs).get("id")))
+
+    def handle_endtag(self, tag):
+        if self.open:
+            self.open.pop()
+
+    def handle_data(self, data):
+        if not any(tag in ("script", "style") or element in ("prompt", "example")
+                   for tag, element in self.open):
+            self.words.append(data)
+
+
+def typography_faults(text):
+    """The places where a line could break before a dash or after a word of
+    one letter: each wants a no-break space."""
+    return re.findall(r"\S*[ \t\r\n]+—|(?<!\w)[вВсСкКиИаАоОуУяЯ][ \t\r\n]+\S*", text)
+
+
 def written_texts():
     parser = Texts()
     parser.feed(page.page_text())
@@ -222,6 +258,21 @@ class Page(unittest.TestCase):
         self.assertEqual(field.get_attribute("aria-describedby"), "example")
         self.assertEqual(field.get_attribute("autocapitalize"), "words")
         self.assertEqual(driver().find_element(By.TAG_NAME, "h1").text, "Задачи по фамилии")
+
+    def test_no_line_breaks_before_a_dash_or_after_a_one_letter_word(self):
+        words = PageWords()
+        words.feed(page.page_text())
+        self.assertEqual(typography_faults("".join(words.words)), [])
+        # And what the script writes: the lines left out, the marks.
+        open_page()
+        driver().execute_script("document.getElementById('teacher').open = true")
+        set_value(driver().find_element(By.ID, "list"),
+                  "Список группы\nЩУКИН\nTulsov\nTulsov\nM\u00fcller\nИтого: 3\n")
+        wait_for(lambda: shown("table"))
+        written = " ".join([text_of("left"), text_of("table-status")] + [
+            cells[-1] for cells in page.table_rows()])
+        self.assertIn("Не вошли", written)
+        self.assertEqual(typography_faults(written), [])
 
     def narrow(self):
         """A phone's width where the browser can give one; the narrowest
@@ -291,6 +342,15 @@ class Page(unittest.TestCase):
             self.assertGreater(box[2], 0)
             self.assertGreaterEqual(name[0], -1)
             self.assertLess(name[1], width)
+            # Over the pinned names, their own header, and no other column's.
+            over = driver().execute_script(
+                "document.getElementById('table-box').scrollIntoView();"
+                "var cell = document.querySelector('#rows th').getBoundingClientRect();"
+                "var head = document.querySelector('thead tr').getBoundingClientRect();"
+                "var x = cell.left + cell.width / 2, y = head.top + head.height / 2;"
+                "var at = document.elementFromPoint(x, y);"
+                "return at && at.closest('th') ? at.closest('th').textContent : null;")
+            self.assertEqual(over, "ФИО в\u00a0списке")
             self.assertGreaterEqual(body_px, 18)
             self.assertGreaterEqual(report_px, 16)
             # Each section's line wraps under its own start, indented.
@@ -320,7 +380,7 @@ class Failure(unittest.TestCase):
             with self.subTest(name):
                 field = open_page(variant("failing", change))
                 wait_for(lambda: shown("failure"))
-                self.assertIn("в другом браузере", text_of("failure"))
+                self.assertIn("в\u00a0другом браузере", text_of("failure"))
                 self.assertEqual(driver().find_element(By.ID, "failure").aria_role, "alert")
                 self.assertTrue(field.accessible_name.startswith("Введи"))
                 self.assertTrue(shown("example") and shown("prompt"))

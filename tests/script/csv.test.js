@@ -12,8 +12,15 @@ test("quoted fields, doubled quotes and line breaks within quotes", () => {
     ['"Ivanov; Ivan";x', ";", [["Ivanov; Ivan", "x"]]],
     ['"say ""hi""",x', ",", [['say "hi"', "x"]]],
     ['"two\nlines"\tx\ny', "\t", [["two\nlines", "x"], ["y"]]],
-    // A lone quote, never closed, is a character of its cell.
+    // A lone quote, never closed, is a character of its cell, and the
+    // lines after it are lines.
     ['"Ivanov\nPetrov\nSidorov', null, [['"Ivanov'], ["Petrov"], ["Sidorov"]]],
+    ['"Иванов;И.\nПетров;П.\nСидоров;С.', ";", [['"Иванов', "И."], ["Петров", "П."],
+      ["Сидоров", "С."]]],
+    // So is one whose next quote, lines below, closes no field.
+    ['"Иванов\nПетров\nO"Brien', null, [['"Иванов'], ["Петров"], ['O"Brien']]],
+    ['"Иванов;И.\nПетров;П.\n"Сидоров";С.', ";", [['"Иванов', "И."], ["Петров", "П."],
+      ["Сидоров", "С."]]],
     // What follows a closing quote stays in the cell.
     ['"Ivanov" jr;x', ";", [["Ivanov jr", "x"]]],
     // CR alone ends a line too; lines of empty cells are left out.
@@ -21,6 +28,17 @@ test("quoted fields, doubled quotes and line breaks within quotes", () => {
   ];
   for (const [text, separator, expected] of cases) {
     assert.deepEqual(cells(text, separator), expected, JSON.stringify(text));
+  }
+});
+
+test("every line end, and none after the last line", () => {
+  for (const end of ["\n", "\r\n", "\r"]) {
+    for (const last of ["", end]) {
+      const text = ["Tulsov;A.", "", "Orlova;B.", '"Kim', 'Li";C.'].join(end) + last;
+      assert.deepEqual(records(text, ";").map((record) => [record.line, record.cells]),
+        [[1, ["Tulsov", "A."]], [3, ["Orlova", "B."]], [4, ["Kim" + end + "Li", "C."]]],
+        JSON.stringify(text));
+    }
   }
 });
 

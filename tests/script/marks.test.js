@@ -1,8 +1,9 @@
-// The traps of a counted word and the marks of the table's rows.
+// The traps of a counted word, the word each student of a list is counted
+// by, and the marks of the table's rows.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { marks, rowMarks, traps } from "../../web/script/marks.js";
+import { markRows, tableRows, traps } from "../../web/script/marks.js";
 
 test("the traps of a word", () => {
   const cases = [
@@ -11,7 +12,9 @@ test("the traps of a word", () => {
     ["TULSOV", { latin: false, capital: false, capitals: true }],
     // One letter is no Caps Lock.
     ["A", { latin: false, capital: false, capitals: false }],
+    ["A.", { latin: false, capital: false, capitals: false }],
     ["Иванов", { latin: true, capital: false, capitals: false }],
+    ["Müller", { latin: true, capital: false, capitals: false }],
     ["O'NEIL", { latin: false, capital: false, capitals: true }],
   ];
   for (const [word, expected] of cases) {
@@ -19,25 +22,113 @@ test("the traps of a word", () => {
   }
 });
 
-const row = (line, text, ranges, found = {}) => ({ line, text, ranges: ranges.split(" "), found });
+// The module's row, as far as the marks see it: code page 866 lacks every
+// letter outside ASCII but Cyrillic and №, the word is cut at 51
+// characters, and the problems are the word's own.
+function count(word) {
+  const counted = Array.from(word).slice(0, 51).map((each) =>
+    (each.codePointAt(0) < 0x80 || /[\u0400-\u04ff№]/.test(each) ? each : "?")).join("");
+  return { counted, ranges: [counted, counted.length, counted.charAt(0)].map(String) };
+}
 
-test("a line written twice, and two rows with the same problems", () => {
-  const rows = [
+// Each row of a list as [line, name, word counted, marks].
+const table = (list) => tableRows(list, count).rows.map((cells) =>
+  [Number(cells[0]), cells[1], cells[2], cells[6]]);
+
+test("the word each student is counted by, and its marks", () => {
+  const passport = "кириллица → латиница, как в\u00a0загранпаспорте";
+  const capitals = "в\u00a0списке заглавными";
+  const typographic = "знаки из Word (’, – и\u00a0т.\u00a0п.) заменены обычными";
+  const cases = [
+    ["Tulsov A.A.", "Tulsov", ""],
+    // Capitals as a student types them, Cyrillic ones too.
+    ["TULSOV", "Tulsov", capitals],
+    ["ЩУКИН Иван", "ЩУКИН → Shchukin", passport + "; " + capitals],
+    ["КУЛИЧ", "КУЛИЧ → Kulich", passport + "; " + capitals],
+    ["A", "A", ""],
+    // As far as the program reads it: 51 characters.
+    ["B".repeat(60), "B" + "b".repeat(50), capitals],
+    ["smirnov", "smirnov", "первая буква строчная"],
+    ["Ёлкина", "Ёлкина → Elkina", passport],
+    // The list's spelling shown; the mark says what the program counts.
+    ["Müller", "Müller", "ü нет в\u00a0кодировке 866: учтено как M?ller"],
+    ["Müllerö", "Müllerö", "ü и\u00a0ö нет в\u00a0кодировке 866: учтено как M?ller?"],
+    ["Tulsov№", "Tulsov№", "не\u00a0из A–Z: №"],
+    // A typographic dash or apostrophe counts as a keyboard's.
+    ["Tulsov\u2014Ivanov", "Tulsov-Ivanov", typographic],
+    ["O\u2019Neil", "O'Neil", typographic],
+    // The surname before a comma or a semicolon in its cell.
+    ['"Tulsov, Anton"', "Tulsov", ""],
+    ['"Tulsov; Anton"', "Tulsov", ""],
+    // A separator first: the word from the text that holds the name.
+    ['",Ivanov"', "Ivanov", ""],
+    ["\u00a0,Ivanov", "Ivanov", ""],
+  ];
+  for (const [line, word, marks] of cases) {
+    assert.deepEqual(table(line).map((row) => row.slice(2)), [[word, marks]], line);
+  }
+});
+
+test("a word the module counts as none still fills its row's cells", () => {
+  const none = () => ({ counted: "", ranges: [] });
+  assert.deepEqual(tableRows("Tulsov", none).rows, [["1", "Tulsov", "", "", "", "", ""]]);
+});
+
+test("First Last under an English Name header counts the last word", () => {
+  const english = "похоже, имя стоит перед фамилией: учтено последнее слово";
+  assert.deepEqual(table("Name,Email\nJohn Smith,js@school.org\nSmith J.,s@school.org\n" +
+    "Mary Ann Lee,m@school.org\n"), [
+    [2, "John Smith", "Smith", english + "; те же задачи, что и\u00a0в\u00a0строке 3"],
+    [3, "Smith J.", "Smith", "те же задачи, что и\u00a0в\u00a0строке 2"],
+    [4, "Mary Ann Lee", "Lee", english],
+  ]);
+  // A Russian header's names are surname first.
+  assert.deepEqual(table("ФИО;Почта\nИван Петров;p@school.ru\n").map((row) => row[2]),
+    ["Иван → Ivan"]);
+});
+
+const row = (line, text, ranges, found = {}) => ({ line, text, ranges: ranges.split(" "), found });
+const noted = (rows) => markRows(rows).map((each) => each.noted);
+
+test("a line written twice names its other copy; the same problems name the other line", () => {
+  assert.deepEqual(noted([
     row(1, "Tulsov", "1 2 3"),
     row(2, "Petrov", "4 5 6", { capitals: true }),
     row(3, "Tulsov", "1 2 3"),
     row(4, "Tulsov A.", "1 2 3"),
-  ];
-  assert.deepEqual(rowMarks(rows), [
-    marks.twice + "; те же задачи, что в строке 4",
-    marks.capitals,
-    marks.twice + "; те же задачи, что в строке 4",
-    "те же задачи, что в строке 1",
+    row(5, "Tulsov", "1 2 3"),
+  ]), [
+    "повторяется в\u00a0строке 3; те же задачи, что и\u00a0в\u00a0строке 4",
+    "в\u00a0списке заглавными",
+    "повторяется в\u00a0строке 1; те же задачи, что и\u00a0в\u00a0строке 4",
+    "те же задачи, что и\u00a0в\u00a0строке 1",
+    "повторяется в\u00a0строке 1; те же задачи, что и\u00a0в\u00a0строке 4",
   ]);
+  // Two copies and nothing else alike: the copy alone.
+  assert.deepEqual(noted([row(2, "Kim", "1 2 3"), row(7, "Kim", "1 2 3")]),
+    ["повторяется в\u00a0строке 7", "повторяется в\u00a0строке 2"]);
+});
+
+test("no mark holds the semicolon that joins them", () => {
+  const rows = [row(1, "Tulsov", "1 2 3", { typographic: true, passport: true, latin: true,
+    capitals: true, capital: true, english: true }), row(2, "Tulsov", "1 2 3"),
+  row(3, "Tulsova", "1 2 3", { latin: true })];
+  Object.assign(rows[0], { lost: ["ü", "é"], counted: "M?ll?r" });
+  Object.assign(rows[2], { lost: [], other: ["№", "Ї"], counted: "Tulsova№" });
+  const marked = markRows(rows);
+  assert.deepEqual(marked.map((each) => each.marked.length), [8, 2, 2]);
+  for (const each of marked) {
+    assert.equal(each.noted.split("; ").length, each.marked.length, each.noted);
+  }
 });
 
 test("a line that reads as an object's property is a line like any other", () => {
-  const rows = [row(1, "constructor", "1 2 3"), row(2, "__proto__", "4 5 6"),
-    row(3, "toString", "7 8 9")];
-  assert.deepEqual(rowMarks(rows), ["", "", ""]);
+  assert.deepEqual(noted([row(1, "constructor", "1 2 3"), row(2, "__proto__", "4 5 6"),
+    row(3, "toString", "7 8 9")]), ["", "", ""]);
+});
+
+test("the marks any row has, for the note under the table", () => {
+  assert.deepEqual([...tableRows("Иванов\nTulsov\nTulsov", count).marks].sort(),
+    ["passport", "twice"]);
+  assert.deepEqual([...tableRows("Tulsov\nOrlova", count).marks], []);
 });

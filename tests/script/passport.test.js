@@ -27,6 +27,11 @@ test("each letter as the passport spells it", () => {
 test("a capital's letters follow the letters beside it", () => {
   const cases = [
     ["ЩУКИН", "SHCHUKIN"],
+    // The last letter follows the one before it: never KULICh.
+    ["КУЛИЧ", "KULICH"],
+    ["ГОНЧАРЬ", "GONCHAR"],
+    ["ЦОЙ", "TSOI"],
+    ["ОБЪЕДКОВ", "OBIEEDKOV"],
     ["ЖУК", "ZHUK"],
     ["Ж", "Zh"],
     ["иЖ", "iZh"],

@@ -1,6 +1,32 @@
 // A list's text as records: CSV and TSV by RFC 4180, and the separator a
 // list is written with.
 
+// The quoted field that begins at `at`: its text, "" in it one quote, and
+// where it ends, after its closing quote. null for a lone quote, which is
+// a character of its cell: one never closed, or one whose next quote,
+// lines below, is followed by more of a cell, so that a stray quote
+// (`"Иванов`) never swallows the list's next lines into one cell.
+function quotedField(text, at, separator) {
+  let close = at + 1;
+  let quoted = "";
+  for (;;) {
+    const next = text.indexOf('"', close);
+    if (next < 0) {
+      return null;
+    }
+    quoted += text.slice(close, next);
+    if (text.charAt(next + 1) !== '"') {
+      close = next + 1;
+      break;
+    }
+    quoted += '"';
+    close = next + 2;
+  }
+  const after = text.charAt(close);
+  const ends = close >= text.length || after === separator || after === "\r" || after === "\n";
+  return ends || !/[\r\n]/.test(quoted) ? { text: quoted, end: close } : null;
+}
+
 // Splits a text into records by RFC 4180 with the separator given (null
 // for none: a record a line): a field that begins with a quote runs to the
 // closing quote, line breaks and separators within it included, and "" in
@@ -22,29 +48,11 @@ export function records(text, separator) {
   };
   while (at < text.length) {
     const c = text.charAt(at);
-    // A lone quote, never closed, is a character of the cell.
-    if (c === '"' && cell === "" && text.indexOf('"', at + 1) >= 0) {
-      let close = at + 1;
-      let quoted = "";
-      for (;;) {
-        const next = text.indexOf('"', close);
-        if (next < 0) {
-          quoted += text.slice(close);
-          close = text.length;
-          break;
-        }
-        quoted += text.slice(close, next);
-        if (text.charAt(next + 1) === '"') {
-          quoted += '"';
-          close = next + 2;
-        } else {
-          close = next + 1;
-          break;
-        }
-      }
-      line += (quoted.match(/\r\n|\r|\n/g) || []).length;
-      cell = quoted;
-      at = close;
+    const quoted = c === '"' && cell === "" ? quotedField(text, at, separator) : null;
+    if (quoted) {
+      line += (quoted.text.match(/\r\n|\r|\n/g) || []).length;
+      cell = quoted.text;
+      at = quoted.end;
       // Anything between the closing quote and the separator is kept.
       while (at < text.length && text.charAt(at) !== separator && !/[\r\n]/.test(text.charAt(at))) {
         cell += text.charAt(at);

@@ -17,3 +17,17 @@ export function firstWord(text) {
   const match = /[^\t\n\v\f\r ]+/.exec(text);
   return match ? match[0] : "";
 }
+
+// A word written in capitals, as registers export them, as a student types
+// it: a capital first, after a hyphen or an apostrophe, the rest small
+// (TULSOV Tulsov, RIMSKY-KORSAKOV Rimsky-Korsakov). Any other word, and a
+// word of one letter, as it is.
+export function fromCapitals(word) {
+  const letters = word.replace(/[^\p{L}]/gu, "");
+  if (Array.from(letters).length < 2 || letters !== letters.toUpperCase() ||
+      letters === letters.toLowerCase()) {
+    return word;
+  }
+  return word.toLowerCase().replace(/(^|[-'])(\p{L})/gu, (_, before, letter) =>
+    before + letter.toUpperCase());
+}

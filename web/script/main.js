@@ -2,6 +2,7 @@
 // the student's view and the teacher's table.
 
 import { start } from "./bridge.js";
+import { emptyFile } from "./encodings.js";
 import { readFile } from "./file.js";
 import { choosePrint, copyTable, fillAll, saveTable, showTable } from "./table.js";
 import { clearResult, showAsked, showResult } from "./view.js";
@@ -20,10 +21,11 @@ function openFile() {
   const reader = new FileReader();
   reader.onload = async () => {
     const read = await readFile(new Uint8Array(reader.result), file.name);
-    byId("list").value = read.refused ? "" : read.text;
+    const refused = read.refused || (read.text.trim() === "" ? emptyFile : "");
+    byId("list").value = refused ? "" : read.text;
     showTable();
-    if (read.refused) {
-      status.textContent = read.refused;
+    if (refused) {
+      status.textContent = refused;
     }
   };
   reader.onerror = () => {

@@ -1,5 +1,10 @@
 // What is to be said about a counted word and about a row of the table:
-// the traps that change a word's problems, and the marks of the table.
+// the traps that change a word's problems, the word each student is
+// counted by, and the marks of the table.
+
+import { fromCapitals } from "./keyboard.js";
+import { hasCyrillic, passportSpelling } from "./passport.js";
+import { firstThenLast, students, surnameWord } from "./students.js";
 
 // The traps a counted word may fall into: letters that are not Latin (the
 // keyboard layout is probably Russian), a lower-case first letter while the
@@ -14,35 +19,60 @@ export function traps(word) {
   };
 }
 
-// Each mark of a row, in the order the table gives them.
-export const marks = {
-  typographic: "типографские символы заменены",
-  passport: "кириллица: задачи подобраны по написанию латиницей, как в загранпаспорте; " +
-    "студент, который наберёт фамилию иначе, получит другие задачи (написание можно " +
-    "исправить в списке)",
-  latin: "нелатинские буквы",
-  capital: "первая буква строчная",
-  capitals: "все буквы заглавные",
-  english: "похоже, сначала имя, потом фамилия: задачи подобраны по первому слову",
-  twice: "повторяется",
-};
-
-// Whether a cell under an English «Name» header reads "First Last".
-export function firstThenLast(cell) {
-  return /^\p{Lu}\p{Ll}+\s+\p{Lu}\p{Ll}+$/u.test(cell.trim());
+// The characters of a word that the program counts as "?": those code page
+// 866 lacks, which it reads as a question mark. `counted` is the word as
+// the program counts it, cut where the program cuts it.
+function lostCharacters(word, counted) {
+  const typed = Array.from(word);
+  const lost = Array.from(counted).map((each, at) =>
+    (each === "?" && typed[at] !== "?" ? typed[at] : "")).filter(Boolean);
+  return Array.from(new Set(lost));
 }
 
-// The first row of a group with the same problems whose line is not the
-// row's own: the group's first, else the first that differs from it (found
-// once a group, so that a long list with many alike stays fast).
-function sameProblems(group, row) {
-  if (group[0].text !== row.text) {
-    return group[0];
-  }
-  if (group.other === undefined) {
-    group.other = group.find((each) => each.text !== group[0].text) || null;
-  }
-  return group.other;
+// Each mark of a row, in the order the table gives them. None holds a
+// semicolon, which joins them.
+export const marks = {
+  typographic: () => "знаки из Word (’, – и\u00a0т.\u00a0п.) заменены обычными",
+  passport: () => "кириллица → латиница, как в\u00a0загранпаспорте",
+  latin: (row) => (row.lost.length > 0
+    ? row.lost.join(" и\u00a0") + " нет в\u00a0кодировке 866: учтено как " + row.counted
+    : "не\u00a0из A–Z: " + row.other.join(", ")),
+  capitals: () => "в\u00a0списке заглавными",
+  capital: () => "первая буква строчная",
+  english: () => "похоже, имя стоит перед фамилией: учтено последнее слово",
+  twice: (row) => "повторяется в\u00a0строке " + row.twice,
+  same: (row) => "те же задачи, что и\u00a0в\u00a0строке " + row.same,
+};
+
+// One student's row: the word counted (what a keyboard types for the
+// surname; a Cyrillic one by its passport spelling, one in capitals as a
+// student types it), the problems and what is to be said about them.
+// `count` is the module's row.
+function tableRow(student, count) {
+  const english = student.english && firstThenLast(student.surname);
+  const { written, keyboard } = surnameWord(student.surname, english);
+  const passport = hasCyrillic(keyboard) ? passportSpelling(keyboard) : keyboard;
+  const word = fromCapitals(passport);
+  const counted = count(word);
+  const found = {
+    typographic: written !== keyboard,
+    passport: passport !== keyboard,
+    capitals: word !== passport,
+    capital: traps(word).capital,
+    english,
+  };
+  // Not A–Z: what code page 866 lacks, and what it has (№, Ї).
+  const lost = lostCharacters(word, counted.counted);
+  const other = Array.from(new Set(Array.from(counted.counted).filter((each) =>
+    each.codePointAt(0) > 0x7f)));
+  found.latin = lost.length > 0 || other.length > 0;
+  // Three ranges, even for a word the module counts as none.
+  const ranges = [0, 1, 2].map((at) => counted.ranges[at] || "");
+  // The word as the list spells it, as far as the program reads it.
+  const read = Array.from(word).slice(0, Array.from(counted.counted).length).join("");
+  return { line: student.line, name: student.name, text: student.text,
+    shown: found.passport ? keyboard + " \u2192 " + read : read, counted: counted.counted,
+    lost, other, ranges, found };
 }
 
 function groupBy(rows, key) {
@@ -57,19 +87,46 @@ function groupBy(rows, key) {
   return groups;
 }
 
-// The marks of each row ({text, ranges, line, found}), joined: a line
-// written twice is repeated; two students with the same problems (one
-// surname, or two that count alike) are told apart by the other's line.
-export function rowMarks(rows) {
+// The first row of a group other than `row`, whose line is not the row's
+// own text: the group's first, else the first that differs from it (found
+// once a group, so that a long list with many alike stays fast).
+function sameProblems(group, row) {
+  if (group[0].text !== row.text) {
+    return group[0];
+  }
+  if (group.other === undefined) {
+    group.other = group.find((each) => each.text !== group[0].text) || null;
+  }
+  return group.other;
+}
+
+// The marks of each row: a line written twice names the line of its other
+// copy; two students with the same problems (one surname, or two that
+// count alike) are told apart by the other's line. Each row gets `marked`,
+// the names of its marks, and `noted`, their text.
+export function markRows(rows) {
   const byText = groupBy(rows, (row) => row.text);
   const byRanges = groupBy(rows, (row) => row.ranges.join());
-  return rows.map((row) => {
-    const found = { ...row.found, twice: byText.get(row.text).length > 1 };
-    const noted = Object.keys(marks).filter((mark) => found[mark]).map((mark) => marks[mark]);
-    const same = sameProblems(byRanges.get(row.ranges.join()), row);
-    if (same) {
-      noted.push("те же задачи, что в строке " + same.line);
-    }
-    return noted.join("; ");
-  });
+  for (const row of rows) {
+    const copies = byText.get(row.text);
+    row.twice = copies.length > 1 ? (copies[0] === row ? copies[1] : copies[0]).line : 0;
+    const same = row.ranges[0] !== "" ? sameProblems(byRanges.get(row.ranges.join()), row) : null;
+    row.same = same ? same.line : 0;
+    const found = { ...row.found, twice: row.twice > 0, same: row.same > 0 };
+    row.marked = Object.keys(marks).filter((mark) => found[mark]);
+    row.noted = row.marked.map((mark) => marks[mark](row)).join("; ");
+  }
+  return rows;
+}
+
+// The table of a list: its rows as cells (the list's line, the name, the
+// word counted, the problems, the marks), the names of the marks any row
+// has, and the lines left out. `count` gives a word's row: the word as the
+// program counts it and the problems' ranges.
+export function tableRows(list, count) {
+  const read = students(list);
+  const rows = markRows(read.rows.map((student) => tableRow(student, count)));
+  const used = new Set(rows.flatMap((row) => row.marked));
+  return { left: read.left, marks: used, rows: rows.map((row) =>
+    [String(row.line), row.name, row.shown, ...row.ranges, row.noted]) };
 }

@@ -1,67 +1,75 @@
 // A list's rows as students: which column holds the surnames, which rows
-// are headers, titles or no student, and what comes before a name.
+// are no student (see headings.js), what comes before a name, and which
+// word of it is the surname.
 
 import { records, separatorOf } from "./csv.js";
+import { closingReason, headerKind, headingReason } from "./headings.js";
 import { firstWord, keyboardText } from "./keyboard.js";
 import { headerRecords } from "./limits.js";
 
-// The headers that name the surname's column, as a cell reads in lower case
-// without its punctuation and spaces.
-const surnameHeaders = ["фамилия", "фио", "фамилияимя", "фамилияимяотчество", "ученик",
-  "ученица", "студент", "студентка", "обучающийся", "surname", "lastname", "familyname",
-  "name", "fullname", "student"];
-const nameHeaders = ["имя", "отчество", "имяотчество", "инициалы", "firstname", "givenname",
-  "middlename", "patronymic", "initials"];
-const englishName = ["name", "fullname", "student"];
+// What may come before a name: space of any kind (a tab, a no-break space,
+// an indent, a zero-width character, a byte order mark) and the separators
+// of columns left empty.
+const lead = /^[\s\u00ad\u200b-\u200d\u2060;,]+/;
+// The ordinal of a numbered list: "1.", "2)", "10. ", "№ 3", "10 Tulsov".
+const ordinal = /^(?:№\s*\d+\s*[.)]?|\d+\s*[.)]|\d+(?=\s+\D))/;
 
-function headerWord(cell) {
-  return cell.toLowerCase().replace(/ё/g, "е").replace(/[^a-zа-я]/g, "");
-}
-
-// The titles a list may have above its header or its names.
-function looksLikeTitle(cell) {
-  return /^(список|группа|класс|ведомость|журнал|list|group|class)(\s|$)/i.test(cell.trim());
-}
-
-// A line of a one-column list without what may come before the name: a
-// separator of a column left empty, and the ordinal of a numbered list
-// ("1.", "2)", "10. ", "№ 3").
+// A cell without what may come before the name: the space and separators
+// before it, the ordinal of a numbered list and the space after that.
 export function withoutOrdinal(cell) {
-  // Only the ASCII spaces, which the program passes over too: a no-break
-  // space is for the typographic rule to see.
-  return cell.replace(/^[\t\n\v\f\r ;,]*(?:(?:№ *\d+ *[.)]?|\d+ *[.)]|\d+(?= +\D))[\t ]*)?/, "");
+  return cell.replace(lead, "").replace(ordinal, "").replace(lead, "");
 }
 
-// Whether a cell may hold a name: its first word has a letter and is no
-// e-mail address.
+// Whether a name reads "First Last" (or "First Middle Last"), as a cell
+// under an English «Name» header may.
+export function firstThenLast(text) {
+  return /^\p{Lu}[\p{L}'’-]*\p{Ll}(?:\s+\p{Lu}[\p{L}'’-]*\p{Ll}){1,2}$/u.test(text.trim());
+}
+
+// The surname's word of a name, as the list writes it and as a keyboard
+// types it: the first word before a comma or a semicolon ("Ivanov, Ivan",
+// "Tulsov; Anton"), or the last, for "First Last" under an English header.
+export function surnameWord(text, last = false) {
+  const pick = (part) => {
+    if (!last) {
+      return firstWord(part);
+    }
+    const words = part.split(/[\t\n\v\f\r ]+/).filter(Boolean);
+    return words[words.length - 1] || "";
+  };
+  const before = text.split(/[,;]/)[0];
+  return { written: pick(before), keyboard: pick(keyboardText(before)) };
+}
+
+// Whether a cell may hold a name: its surname's word has a letter and is
+// no e-mail address.
 function holdsName(cell) {
-  const word = firstWord(keyboardText(withoutOrdinal(cell)));
+  const word = surnameWord(withoutOrdinal(cell)).keyboard;
   return /\p{L}/u.test(word) && !/.@.+\../.test(word);
 }
 
 // Whether a cell looks like a name, as a column of names mostly does: it
-// may hold one, and its first word has no digit (a number, a date, a class
-// such as 10А or ИВТ-21).
+// may hold one, and its word has no digit (a number, a date, a class such
+// as 10А or ИВТ-21).
 function looksLikeName(cell) {
-  return holdsName(cell) && !/\d/.test(firstWord(keyboardText(withoutOrdinal(cell))));
+  return holdsName(cell) && !/\d/.test(surnameWord(withoutOrdinal(cell)).keyboard);
 }
 
 // The header among the first records that names the surname's column:
-// that column, the header's record and the columns of the given names that
-// follow it; null for none.
+// that column, the header's record and the columns of the given names on
+// either side of it; null for none.
 function namedColumn(found) {
   for (let at = 0; at < Math.min(found.length, headerRecords); ++at) {
-    const words = found[at].cells.map(headerWord);
-    const header = surnameHeaders.find((each) => words.includes(each));
-    if (header !== undefined) {
-      const column = words.indexOf(header);
+    const kinds = found[at].cells.map(headerKind);
+    const column = kinds.findIndex((kind) => kind && kind.kind === "surname");
+    if (column >= 0) {
       const names = [];
-      words.forEach((word, each) => {
-        if (each > column && nameHeaders.includes(word)) {
+      kinds.forEach((kind, each) => {
+        if (kind && kind.kind === "given") {
           names.push(each);
         }
       });
-      return { column, header: at, names, english: englishName.includes(header) };
+      return { column, header: at, names, english: kinds[column].english };
     }
   }
   return null;
@@ -97,10 +105,22 @@ function surnameColumn(found) {
   return { column: chosen, header: -1, names: following, english: false };
 }
 
+// Why a record is no student, or "": a header, a heading, a total or a
+// signature, a title above the header, no name. `cell` is the surnames'.
+function reasonLeft(record, at, columns, cell) {
+  const filled = record.cells.filter((each) => each.trim() !== "");
+  const heading = filled.length === 1 ? headingReason(filled[0].replace(lead, "")) : "";
+  if (at === columns.header || headerKind(cell)) {
+    return "заголовок";
+  }
+  return closingReason(filled) || heading || (at < columns.header ? "название списка" : "") ||
+    (holdsName(cell) ? "" : "нет фамилии");
+}
+
 // The students of a list's text: for each, the line it starts on, the name
-// as the list has it, the surname cell, the whole record's text and whether
-// it stands under an English «Name» header; and the lines left out, each
-// with the reason.
+// as the list has it, the text its surname is read from, the whole
+// record's text and whether it stands under an English «Name» header; and
+// the lines left out, each with the reason.
 export function students(text) {
   const separator = separatorOf(text);
   const found = records(text, separator || null);
@@ -108,36 +128,35 @@ export function students(text) {
   if (found.length === 0) {
     return result;
   }
-  const columns = separator ? surnameColumn(found) : { column: 0, header: -1, names: [] };
-  let named = false;
+  const columns = (separator ? surnameColumn(found) : namedColumn(found)) ||
+    { column: 0, header: -1, names: [], english: false };
   found.forEach((record, at) => {
+    // A line of separators and spaces alone is a row of empty cells.
+    if (record.cells.every((each) => each.replace(lead, "") === "")) {
+      return;
+    }
     let column = columns.column;
     // A line shifted by a cell left empty still gives its student.
     if ((record.cells[column] || "").trim() === "") {
       column = record.cells.findIndex(holdsName);
     }
-    let cell = column >= 0 ? record.cells[column] : "";
-    if (!separator) {
-      cell = withoutOrdinal(cell);
-    }
-    let reason = "";
-    const word = headerWord(cell);
-    if (at === columns.header || surnameHeaders.includes(word) || nameHeaders.includes(word)) {
-      reason = "заголовок";
-    } else if (at < columns.header || (!named && looksLikeTitle(cell))) {
-      reason = "название списка";
-    } else if (!holdsName(cell)) {
-      reason = "нет фамилии";
-    }
+    const cell = column >= 0 ? withoutOrdinal(record.cells[column]).trim() : "";
+    const reason = reasonLeft(record, at, columns, cell);
     if (reason) {
       result.left.push({ line: record.line, reason });
       return;
     }
-    named = true;
-    const name = [cell.trim()].concat(columns.names.map((each) =>
-      (record.cells[each + column - columns.column] || "").trim())).filter(Boolean).join(" ");
-    result.rows.push({ line: record.line, name, surname: cell, text: record.text.trim(),
-      english: columns.english });
+    const shift = column - columns.column;
+    const shown = [column, ...columns.names.map((each) => each + shift)].sort((a, b) => a - b)
+      .map((each) => (each === column ? cell : (record.cells[each] || "").trim()));
+    result.rows.push({ line: record.line, name: shown.filter(Boolean).join(" "), surname: cell,
+      text: record.text.trim(), english: columns.english });
   });
   return result;
+}
+
+// The sentence under the table that names the lines left out.
+export function leftText(left) {
+  return left.length === 0 ? "" : "Не вошли в\u00a0таблицу: " +
+    left.map((each) => "строка " + each.line + "\u00a0— " + each.reason).join("; ") + ".";
 }

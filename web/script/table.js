@@ -2,43 +2,12 @@
 // batches, and copied, saved and printed.
 
 import { ready, row } from "./bridge.js";
-import { firstWord, keyboardText } from "./keyboard.js";
-import { firstThenLast, rowMarks, traps } from "./marks.js";
-import { hasCyrillic, passportSpelling } from "./passport.js";
-import { students } from "./students.js";
+import { tableRows } from "./marks.js";
+import { leftText } from "./students.js";
 
 const byId = (id) => document.getElementById(id);
 
 let table = []; // the rows of the table on screen, as lists of cells
-
-// One student's row: the word counted (by the program's reading of what a
-// keyboard types, a Cyrillic surname by its passport spelling), the
-// problems, and what is to be said about it. `count` is the module's row.
-function tableRow(student, count) {
-  // "Ivanov, Ivan" in one cell: the surname before the comma.
-  const cell = student.surname.split(/[,;]/)[0];
-  const typed = firstWord(cell);
-  const keyboard = firstWord(keyboardText(cell));
-  const word = hasCyrillic(keyboard) ? passportSpelling(keyboard) : keyboard;
-  const counted = count(word);
-  const found = traps(counted.counted);
-  found.typographic = typed !== keyboard;
-  found.passport = word !== keyboard;
-  found.english = student.english && firstThenLast(student.surname);
-  return { line: student.line, name: student.name, text: student.text,
-    counted: found.passport ? keyboard + " \u2192 " + counted.counted : counted.counted,
-    ranges: counted.ranges, found };
-}
-
-// The table of a list: its rows as cells, the marks last, and the lines
-// left out.
-export function tableRows(list, count = row) {
-  const read = students(list);
-  const rows = read.rows.map((student) => tableRow(student, count));
-  const noted = rowMarks(rows);
-  return { left: read.left, rows: rows.map((each, at) =>
-    [String(each.line), each.name, each.counted, ...each.ranges, noted[at]]) };
-}
 
 // A cell that a spreadsheet could take for a formula is kept as text.
 function asText(cell) {
@@ -60,8 +29,8 @@ export function csvCell(cell) {
   return quoted(cell, /[;,"\r\n]/);
 }
 
-const head = ["Строка", "Фамилия в списке", "Задачи по слову", "Раздел 1", "Раздел 2", "Раздел 4",
-  "Замечания"];
+const head = ["Строка списка", "ФИО в списке", "Фамилия для расчёта", "Раздел 1", "Раздел 2",
+  "Раздел 4", "Замечания"];
 
 // The table with its head, each row's cells as `cell` writes them, joined
 // by `between` and ended by `end`: as copied and as saved.
@@ -127,16 +96,19 @@ export function choosePrint() {
     byId("teacher").open && !byId("table").hidden);
 }
 
-function showLeft(left) {
-  byId("left").hidden = left.length === 0;
-  byId("left").textContent = left.length === 0 ? "" : "Не вошли в таблицу: " +
-    left.map((each) => "строка " + each.line + " — " + each.reason).join(", ") + ".";
+// The note under the table: its explanation of each mark a row has.
+function showNote(used) {
+  byId("marks-note").hidden = used.size === 0;
+  for (const item of byId("marks-note").querySelectorAll("[data-mark]")) {
+    item.hidden = !used.has(item.dataset.mark);
+  }
 }
 
 // The table of the list field, shown; none before the module is ready.
 export function showTable() {
   stopFilling();
-  const read = ready() ? tableRows(byId("list").value) : { rows: [], left: [] };
+  const read = ready() ? tableRows(byId("list").value, row)
+    : { rows: [], left: [], marks: new Set() };
   const rows = read.rows;
   byId("rows").textContent = "";
   table = rows;
@@ -144,18 +116,19 @@ export function showTable() {
     byId(id).hidden = rows.length === 0;
   }
   byId("table").hidden = rows.length === 0;
-  byId("marks-note").hidden = !rows.some((cells) => cells[cells.length - 1]);
-  showLeft(read.left);
+  showNote(read.marks);
+  byId("left").hidden = read.left.length === 0;
+  byId("left").textContent = leftText(read.left);
   choosePrint();
   const status = byId("table-status");
   if (rows.length === 0) {
-    status.textContent = byId("list").value.trim() ? "В списке нет ни одной фамилии." : "";
+    status.textContent = byId("list").value.trim() ? "В\u00a0списке нет ни одной фамилии." : "";
     return;
   }
   // Told once the whole table is in, so that it is heard once.
   status.textContent = "";
   filling = { rows, next: 0, timer: 0, done: () => {
-    status.textContent = "Строк в таблице: " + rows.length + ".";
+    status.textContent = "Строк в\u00a0таблице: " + rows.length + ".";
   } };
   fillMore(50);
 }
@@ -163,14 +136,15 @@ export function showTable() {
 export function copyTable() {
   const status = byId("table-status");
   const refused = () => {
-    status.textContent = "Браузер не дал скопировать таблицу: её можно сохранить в CSV.";
+    status.textContent = "Браузер не дал скопировать таблицу: её можно сохранить в\u00a0CSV.";
   };
   if (!navigator.clipboard) {
     refused();
     return;
   }
   navigator.clipboard.writeText(tableText(table, tsvCell, "\t", "\n")).then(() => {
-    status.textContent = "Таблица скопирована: её можно вставить в Excel или LibreOffice Calc.";
+    status.textContent =
+      "Таблица скопирована: её можно вставить в\u00a0Excel или LibreOffice Calc.";
   }, refused);
 }
 

@@ -1,7 +1,7 @@
 // The student's view: the typed word, its hints, and the program's report.
 
 import { ready, report, surname } from "./bridge.js";
-import { firstWord, keyboardText } from "./keyboard.js";
+import { firstWord, fromCapitals, keyboardText } from "./keyboard.js";
 import { traps } from "./marks.js";
 import { hasCyrillic, passportSpelling } from "./passport.js";
 
@@ -26,6 +26,15 @@ function showReport(text) {
     span.textContent = line + "\n";
     shownReport.appendChild(span);
   }
+}
+
+// The Latin spelling a Cyrillic word is to be typed in: the passport's,
+// with a capital first and the rest small, as in the example, so that the
+// hint for ИВАНОВ or иванов is never the spelling the next hint calls
+// wrong.
+function suggested(word) {
+  const latin = fromCapitals(passportSpelling(word));
+  return latin.charAt(0).toUpperCase() + latin.slice(1);
 }
 
 export function clearResult() {
@@ -55,7 +64,7 @@ export function showResult() {
   found.typographic = firstWord(typed) !== word.typed;
   found.passport = found.latin && hasCyrillic(word.typed);
   byId("word").textContent = word.counted;
-  byId("passport").textContent = found.passport ? passportSpelling(word.typed) : "";
+  byId("passport").textContent = found.passport ? suggested(word.typed) : "";
   byId("typed").textContent = word.typed;
   for (const name of ["latin", "passport", "capital", "capitals", "typographic"]) {
     byId("hint-" + name).hidden = !found[name] || (name === "latin" && found.passport);

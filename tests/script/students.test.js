@@ -1,0 +1,191 @@
+// A list's text as students: the surnames' column, its header and the
+// lines that are no student, what comes before a name, and the names
+// shown.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { leftText, students, surnameWord, withoutOrdinal } from "../../web/script/students.js";
+
+// A list read: each student as "line: name [surname's text]", each line
+// left out as "line: reason".
+function read(text) {
+  const found = students(text);
+  return {
+    rows: found.rows.map((row) => `${row.line}: ${row.name} [${row.surname}]`),
+    left: found.left.map((each) => `${each.line}: ${each.reason}`),
+  };
+}
+
+function check(cases) {
+  for (const [name, text, rows, left = []] of cases) {
+    assert.deepEqual(read(text), { rows, left }, name);
+  }
+}
+
+test("the kinds of list a school keeps", () => {
+  check([
+    ["a register's export: a № column, a title above the header, a row with no name",
+      "Список группы ИВТ-21\r\n№;Фамилия;Имя;Отчество;E-mail\r\n" +
+      "1;Иванов;Иван;Иванович;ivanov@school.ru\r\n2;Tulsov;Anton;;tulsov@school.ru\r\n" +
+      "3;;;;\r\n4;Ivanov;Nikolai;K.;nk@school.ru\r\n",
+      ["3: Иванов Иван Иванович [Иванов]", "4: Tulsov Anton [Tulsov]",
+        "6: Ivanov Nikolai K. [Ivanov]"],
+      ["1: название списка", "2: заголовок", "5: нет фамилии"]],
+    ["Excel's Unicode text: tabs, a column of classes",
+      "Фамилия\tИмя\tКласс\nЩукин\tИван\t10А\nTulsov\tAnton\t10А\n",
+      ["2: Щукин Иван [Щукин]", "3: Tulsov Anton [Tulsov]"], ["1: заголовок"]],
+    ["Google Sheets' quoted fields, a line break and a quote inside",
+      '"Фамилия, имя",Примечание\r\n"Tulsov, Anton",ok\r\n"Orlova, Anna","two\r\nlines"\r\n' +
+      '"O""Brien, Sean",""\r\n',
+      ["2: Tulsov, Anton [Tulsov, Anton]", "3: Orlova, Anna [Orlova, Anna]",
+        '5: O"Brien, Sean [O"Brien, Sean]'], ["1: заголовок"]],
+    ["a one-column export, each name quoted with its comma",
+      '"Tulsov, Anton"\r\n"Orlova, Anna"\r\n',
+      ["1: Tulsov, Anton [Tulsov, Anton]", "2: Orlova, Anna [Orlova, Anna]"]],
+    ["tabs, spaces and empty first cells before a name",
+      "Tulsov\tA.\n\tOrlova\tB.\n   Kim\tC.\n\t\tGusev\tD.\n",
+      ["1: Tulsov A. [Tulsov]", "2: Orlova B. [Orlova]", "3: Kim C. [Kim]",
+        "4: Gusev D. [Gusev]"]],
+    ["an empty first cell in a CSV", "Tulsov;A.;1\n;Orlova;B.\nKim;C.;3\n",
+      ["1: Tulsov A. [Tulsov]", "2: Orlova B. [Orlova]", "3: Kim C. [Kim]"]],
+    ["a one-column list with tabs, spaces and separators before names",
+      "\tTulsov\n  Orlova\n;Kim\n,Gusev\n; ,Lee\nPetrov\n",
+      ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]", "3: Kim [Kim]", "4: Gusev [Gusev]",
+        "5: Lee [Lee]", "6: Petrov [Petrov]"]],
+    ["a numbered list with a title and a header",
+      "Список группы ИВТ-21\nФамилия\n1. Tulsov A.A.\n2) Orlova\n3.Kim\n10. Gusev\n№ 11 Petrov\n",
+      ["3: Tulsov A.A. [Tulsov A.A.]", "4: Orlova [Orlova]", "5: Kim [Kim]", "6: Gusev [Gusev]",
+        "7: Petrov [Petrov]"], ["1: название списка", "2: заголовок"]],
+    ["a line with a stray quote, and the lines after it",
+      '"Иванов\nПетров\nO"Brien\n', ['1: "Иванов ["Иванов]', "2: Петров [Петров]",
+        '3: O"Brien [O"Brien]']],
+    ["blank lines and lines of empty cells", "\n  \r\n\t\n;;\n\u200b\n", []],
+    ["nothing", "", []],
+  ]);
+});
+
+test("the surnames' column: named by its header, else the first of names", () => {
+  check([
+    ["a header below a title line", "Список группы\nГруппа;Фамилия;Имя\nИВТ;Tulsov;Anton\n",
+      ["3: Tulsov Anton [Tulsov]"], ["1: название списка", "2: заголовок"]],
+    ["a header below two title lines", "Ведомость\n2024\n№;ФИО\n1;Tulsov A.A.\n2;Orlova\n",
+      ["4: Tulsov A.A. [Tulsov A.A.]", "5: Orlova [Orlova]"],
+      ["1: название списка", "2: название списка", "3: заголовок"]],
+    ["the given name's column before the surname's", "Имя;Фамилия\nAnton;Tulsov\nAnna;Orlova\n",
+      ["2: Anton Tulsov [Tulsov]", "3: Anna Orlova [Orlova]"], ["1: заголовок"]],
+    ["a column half names, half numbers, before the names",
+      "Tulsov;Kim\n17;Lee\nOrlova;Pak\n18;Roh\n",
+      ["1: Kim [Kim]", "2: Lee [Lee]", "3: Pak [Pak]", "4: Roh [Roh]"]],
+    ["a column mostly names, one a number", "Tulsov;1\nOrlova;2\n17;3\n",
+      ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]"], ["3: нет фамилии"]],
+    ["a headerless surname, name and patronymic", "Tulsov;Anton;Petrovich\nOrlova;Anna;Ivanovna\n",
+      ["1: Tulsov Anton Petrovich [Tulsov]", "2: Orlova Anna Ivanovna [Orlova]"]],
+    ["no more than two names' columns beside the surname", "Tulsov;Anton;Petrovich;Jr\n" +
+      "Orlova;Anna;Ivanovna;Sr\n", ["1: Tulsov Anton Petrovich [Tulsov]",
+      "2: Orlova Anna Ivanovna [Orlova]"]],
+    ["a column of e-mail addresses and classes before the names",
+      "t@school.ru;10А;Tulsov\no@school.ru;10Б;Orlova\n",
+      ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]"]],
+    ["a cell that holds only an e-mail address", "Tulsov\nt@school.ru\nOrlova\n",
+      ["1: Tulsov [Tulsov]", "3: Orlova [Orlova]"], ["2: нет фамилии"]],
+    ["a cell of a surname and a name, split by a semicolon inside quotes",
+      '"Tulsov; Anton"\n"Orlova; Anna"\n',
+      ["1: Tulsov; Anton [Tulsov; Anton]", "2: Orlova; Anna [Orlova; Anna]"]],
+  ]);
+});
+
+test("each header that names the surnames' column, after a column of words", () => {
+  for (const header of ["Фамилия", "ФИО", "Ф.И.О.", "Фамилия, имя", "Ученик", "Студент",
+    "Surname", "Last name", "Name", "Student", "ФАМИЛИЯ", "surname", "ФИО обучающегося",
+    "ФИО ученика", "ФИО учащегося", "Обучающиеся", "Фамилия И.О.", "Фамилия Имя Отчество"]) {
+    check([[header, `Группа;${header};Почта\nИВТ;Tulsov;t@school.ru\nИВТ;Orlova;o@school.ru\n`,
+      ["2: Tulsov [Tulsov]", "3: Orlova [Orlova]"], ["1: заголовок"]]]);
+  }
+  // An English header's names may read "First Last"; a Russian one's not.
+  assert.equal(students("Name\nJohn Smith\n").rows[0].english, true);
+  assert.equal(students("ФИО\nИван Петров\n").rows[0].english, false);
+});
+
+test("headings, totals and signatures inside a list, each with its reason", () => {
+  check([
+    ["a school's list of two classes",
+      "Группа 10А\n1. Tulsov\n2. Orlova\nИтого: 2\n5А класс\n1. Kim\nВсего учащихся: 25\n" +
+      "10А\nGusev\nКлассный руководитель: Смирнова Т.П.\n",
+      ["2: Tulsov [Tulsov]", "3: Orlova [Orlova]", "6: Kim [Kim]", "9: Gusev [Gusev]"],
+      ["1: название группы", "4: итог", "5: название класса", "7: итог", "8: название класса",
+        "10: подпись"]],
+    ["a college's CSV with groups between its rows",
+      "№;Фамилия;Имя\nГруппа 1;;\n1;Tulsov;Anton\nГруппа 2;;\n1;Orlova;Anna\nИтого:;2;\n" +
+      ";Куратор:;Смирнова Т.П.\n",
+      ["3: Tulsov Anton [Tulsov]", "5: Orlova Anna [Orlova]"],
+      ["1: заголовок", "2: название группы", "4: название группы", "6: итог", "7: подпись"]],
+    ["a Latin list", "Group 2\nTulsov\nOrlova\nTotal: 2\nClass 5A\nKim\n",
+      ["2: Tulsov [Tulsov]", "3: Orlova [Orlova]", "6: Kim [Kim]"],
+      ["1: название группы", "4: итог", "5: название класса"]],
+    ["the title «Группа 10А»", "Группа 10А\nTulsov\n", ["2: Tulsov [Tulsov]"],
+      ["1: название группы"]],
+    ["a header written again under a heading", "Фамилия;Имя\nTulsov;Anton\nГруппа 2;\n" +
+      "Фамилия;Имя\nOrlova;Anna\n", ["2: Tulsov Anton [Tulsov]", "5: Orlova Anna [Orlova]"],
+      ["1: заголовок", "3: название группы", "4: заголовок"]],
+  ]);
+});
+
+test("what comes before a name: space of any kind, separators, an ordinal", () => {
+  const cases = [
+    ["1. Tulsov A.A.", "Tulsov A.A."],
+    ["2) Orlova", "Orlova"],
+    ["3.Kim", "Kim"],
+    ["10. Gusev", "Gusev"],
+    ["10 Tulsov", "Tulsov"],
+    ["№ 11 Petrov", "Petrov"],
+    ["№11. Petrov", "Petrov"],
+    ["\t1. Tulsov A.A.", "Tulsov A.A."],
+    ["\u00a01. Tulsov", "Tulsov"],
+    ["\u00a0\u00a0\u00a012. Tulsov", "Tulsov"],
+    ["    1.\u00a0Tulsov", "Tulsov"],
+    ["\u2003\u200b1) Tulsov", "Tulsov"],
+    ["\ufeffTulsov", "Tulsov"],
+    [",Ivanov", "Ivanov"],
+    ["; ,Ivanov", "Ivanov"],
+    ["1. ,Ivanov", "Ivanov"],
+    // No ordinal: a name with digits, a number alone.
+    ["Tulsov 2", "Tulsov 2"],
+    ["17", "17"],
+    ["2024-09-01", "2024-09-01"],
+  ];
+  for (const [cell, name] of cases) {
+    assert.equal(withoutOrdinal(cell), name, JSON.stringify(cell));
+  }
+  check([
+    ["an indented numbered list",
+      "\t1. Tulsov A.A.\n\t2. Orlova\n\t3. Kim\n",
+      ["1: Tulsov A.A. [Tulsov A.A.]", "2: Orlova [Orlova]", "3: Kim [Kim]"]],
+    ["a numbered list indented by no-break spaces",
+      "\u00a01. Tulsov\n\u00a02. Orlova\n\u00a010 Kim\n",
+      ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]", "3: Kim [Kim]"]],
+    ["an ordinal in a column of its own and in the surname's",
+      "1.;Tulsov;Anton\n2.;2. Orlova;Anna\n",
+      ["1: Tulsov Anton [Tulsov]", "2: Orlova Anna [Orlova]"]],
+  ]);
+});
+
+test("the surname's word of a name", () => {
+  const cases = [
+    ["Tulsov A.A.", false, "Tulsov", "Tulsov"],
+    ["Tulsov, Anton", false, "Tulsov", "Tulsov"],
+    ["Tulsov; Anton", false, "Tulsov", "Tulsov"],
+    ["Tulsov\u00a0A.A.", false, "Tulsov\u00a0A.A.", "Tulsov"],
+    ["Tulsov\u2014Ivanov A.", false, "Tulsov\u2014Ivanov", "Tulsov-Ivanov"],
+    ["John Smith", true, "Smith", "Smith"],
+    ["Mary Ann O\u2019Neil", true, "O\u2019Neil", "O'Neil"],
+  ];
+  for (const [text, last, written, keyboard] of cases) {
+    assert.deepEqual(surnameWord(text, last), { written, keyboard }, text);
+  }
+});
+
+test("the lines left out, in one sentence", () => {
+  assert.equal(leftText([]), "");
+  assert.equal(leftText([{ line: 1, reason: "название списка" }, { line: 2, reason: "заголовок" }]),
+    "Не вошли в\u00a0таблицу: строка 1\u00a0— название списка; строка 2\u00a0— заголовок.");
+});
