@@ -109,6 +109,9 @@ class Session:
     master: int
     slave: int
     screen: bytearray = field(default_factory=bytearray)
+    # The terminal's modes before the program started, as the terminal
+    # reports them back: what it must leave.
+    before: list = None
 
 
 def take_terminal(ignored_signals=()):
@@ -123,16 +126,23 @@ def take_terminal(ignored_signals=()):
     return child
 
 
-def start_in_terminal(stdin=None, ignored_signals=(), locale=C_LOCALE, wrapper=()):
+def start_in_terminal(stdin=None, ignored_signals=(), locale=C_LOCALE, wrapper=(), modes=None):
     """Starts the program with a new pseudo-terminal as its controlling
     terminal and standard output; standard input is the terminal too unless
-    a file object is given. `wrapper` is a command to run it under."""
+    a file object is given. `wrapper` is a command to run it under. `modes`,
+    if given, changes the terminal's attributes (a list, as tcgetattr gives
+    it) before the program starts, as stty would have."""
     master, slave = os.openpty()
+    if modes is not None:
+        attributes = termios.tcgetattr(slave)
+        modes(attributes)
+        termios.tcsetattr(slave, termios.TCSANOW, attributes)
+    before = termios.tcgetattr(slave)
     process = subprocess.Popen([*wrapper, binary()], stdin=stdin if stdin is not None else slave,
                                stdout=slave, stderr=slave, start_new_session=True,
                                env=environment(locale),
                                preexec_fn=take_terminal(ignored_signals))
-    return Session(process, master, slave)
+    return Session(process, master, slave, before=before)
 
 
 def read_screen(session, until, timeout=5.0):

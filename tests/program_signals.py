@@ -6,7 +6,6 @@ import shlex
 import signal
 import tempfile
 import termios
-import time
 import unittest
 
 from program import (HEAD, TAIL, binary, close, drain_screen, finish, is_raw, on_screen,
@@ -24,6 +23,15 @@ def stopped_event(number):
     return f"stopped {int(signal.SIGSTOP if EMULATED else number)}"
 
 
+def signal_pending(pid, number):
+    """Whether the signal waits to be taken by the process (blocked, or not
+    yet delivered), as Linux's /proc tells."""
+    with open(f"/proc/{pid}/status") as f:
+        fields = dict(line.split(":", 1) for line in f)
+    bit = 1 << (int(number) - 1)
+    return any(int(fields[name], 16) & bit for name in ("SigPnd", "ShdPnd"))
+
+
 def set_editing_modes(slave):
     """Modes of the shell's own (line editing, say), unlike any the program
     saved: returned as the terminal reports them back."""
@@ -37,11 +45,10 @@ class EndingSignals(unittest.TestCase):
     def waiting_session(self, ignored_signals=()):
         session = start_in_terminal(ignored_signals=ignored_signals)
         self.addCleanup(close, session)
-        before = termios.tcgetattr(session.slave)
         read_screen(session, on_screen(HEAD))
         type_keys(session, b"abc\r")
         wait_for_raw_mode(session)
-        return session, before
+        return session, session.before
 
     def test_signal_from_outside_restores_modes_and_ends_by_it(self):
         for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
@@ -54,8 +61,10 @@ class EndingSignals(unittest.TestCase):
     def test_signal_ignored_at_start_stays_ignored(self):
         session, _ = self.waiting_session(ignored_signals=(signal.SIGTERM,))
         session.process.send_signal(signal.SIGTERM)
-        time.sleep(0.2)
-        self.assertIsNone(session.process.poll())
+        # Taken before the key is typed: the program could not end by it
+        # after the key.
+        wait_until(lambda: not signal_pending(session.process.pid, signal.SIGTERM),
+                   "SIGTERM taken", 5, interval=0.01)
         type_keys(session, b"y")
         self.assertEqual(finish(session), ord("y"))
 
@@ -74,7 +83,7 @@ class JobControl(unittest.TestCase):
     def waiting_job(self, restore_modes):
         job = job_shell.start(restore_modes)
         self.addCleanup(job_shell.close, job)
-        before = termios.tcgetattr(job.slave)
+        before = job.before
         read_screen(job, on_screen(HEAD))
         type_keys(job, b"abc\r")
         wait_for_raw_mode(job)

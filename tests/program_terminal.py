@@ -1,10 +1,11 @@
 """The whole program in a real pseudo-terminal: what the screen shows, the
 key read in raw mode, and the terminal as it is left."""
 
+import fcntl
 import shutil
+import struct
 import tempfile
 import termios
-import time
 import unittest
 
 import program
@@ -13,20 +14,27 @@ from program import (ABC_REPORT, HEAD, TAIL, UTF8_LOCALE, close, finish, in_utf8
                      wait_until, without_paste_mode)
 
 
-def set_erase_character(session, erase):
-    """The terminal's erase character, as stty erase sets it (0 disables it
-    on Linux)."""
-    attributes = termios.tcgetattr(session.slave)
-    attributes[6][termios.VERASE] = bytes([erase])
-    termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
+def erase_character(erase):
+    """The terminal's erase character set, as stty erase sets it (0 disables
+    it on Linux)."""
+    def change(attributes):
+        attributes[6][termios.VERASE] = bytes([erase])
+    return change
+
+
+def input_stripped_to_seven_bits(attributes):
+    attributes[0] |= termios.ISTRIP
 
 
 def waiting_call(pid):
     """The number of the system call the process is blocked in, or None
     while it runs, as Linux's /proc tells (an emulator's process is blocked
     in the host's calls)."""
-    with open(f"/proc/{pid}/syscall") as f:
-        number = f.read().split()[0]
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            number = f.read().split()[0]
+    except (OSError, IndexError):  # ending: no call to tell
+        return None
     return None if number == "running" else int(number)
 
 
@@ -43,6 +51,24 @@ def idle_key_wait(session):
     wait_until(lambda: waiting_call(pid) is not None, "the wait for the first key", 5,
                interval=0.01)
     return waiting_call(pid), bytes_read(pid)
+
+
+def unread(session):
+    """How many bytes wait in the terminal's input, read by nobody."""
+    count = fcntl.ioctl(session.slave, termios.FIONREAD, b"\0\0\0\0")
+    return struct.unpack("i", count)[0]
+
+
+def wait_until_all_is_read(session):
+    """Waits until the program has read everything typed and is blocked
+    waiting for more, or has ended."""
+    pid = session.process.pid
+
+    def idle():
+        return session.process.poll() is not None or (
+            unread(session) == 0 and waiting_call(pid) is not None)
+
+    wait_until(idle, "the program to read all that was typed", 5, interval=0.01)
 
 
 def wait_for_the_next_key(session, idle, typed):
@@ -75,15 +101,13 @@ def answer_prompt(session, head, word, key):
 
 
 class TerminalRun(unittest.TestCase):
-    def start(self, stdin=None):
-        session = start_in_terminal(stdin)
+    def start(self, stdin=None, modes=None):
+        session = start_in_terminal(stdin, modes=modes)
         self.addCleanup(close, session)
         return session
 
     def run_with_key(self, key, word=b"abc\r", erase=None):
-        session = self.start()
-        if erase is not None:
-            set_erase_character(session, erase)
+        session = self.start(modes=erase_character(erase) if erase is not None else None)
         return session, answer_prompt(session, on_screen(HEAD), word, key)
 
     def test_prompt_is_shown_before_the_word_is_typed(self):
@@ -122,14 +146,13 @@ class TerminalRun(unittest.TestCase):
 
     def test_modes_after_the_run_are_those_before(self):
         session = self.start()
-        before = termios.tcgetattr(session.slave)
         read_screen(session, on_screen(HEAD))
         type_keys(session, b"abc\r")
         wait_for_raw_mode(session)
-        self.assertNotEqual(termios.tcgetattr(session.slave), before)
+        self.assertNotEqual(termios.tcgetattr(session.slave), session.before)
         type_keys(session, b"\x03")
         self.assertEqual(finish(session), 3)
-        self.assertEqual(termios.tcgetattr(session.slave), before)
+        self.assertEqual(termios.tcgetattr(session.slave), session.before)
 
     def test_backspace_is_the_erase_character(self):
         cases = [("erase DEL, Backspace sends DEL", 0x7F, b"\x7f", 8),
@@ -169,12 +192,18 @@ class TerminalRun(unittest.TestCase):
         self.assertEqual(pending_input(session), b"\x1b[A")
 
     def test_a_sequence_split_across_writes_is_one_key(self):
+        # The rest is typed as soon as the program has read the first part,
+        # well within the escape timeout, and not before: the program has
+        # had to wait for it.
         session = self.start()
         read_screen(session, on_screen(HEAD))
         type_keys(session, b"abc\r")
         wait_for_raw_mode(session)
+        idle = idle_key_wait(session)
         type_keys(session, b"\x1b[")
-        time.sleep(0.02)
+        pid = session.process.pid
+        wait_until(lambda: bytes_read(pid) - idle[1] == 2, "the first part read", 5,
+                   interval=0.001)
         type_keys(session, b"A")
         self.assertEqual(finish(session), 224)
         self.assertEqual(pending_input(session), b"")
@@ -207,10 +236,7 @@ class TerminalRun(unittest.TestCase):
                 self.assertEqual(pending_input(session), left)
 
     def test_eight_bits_pass_whatever_the_terminal_had_set(self):
-        session = self.start()
-        attributes = termios.tcgetattr(session.slave)
-        attributes[0] |= termios.ISTRIP
-        termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
+        session = self.start(modes=input_stripped_to_seven_bits)
         status = answer_prompt(session, on_screen(HEAD), b"abc\r", "ж".encode())
         self.assertEqual(status, "ж".encode("cp866")[0])
         self.assertEqual(pending_input(session), b"")
@@ -227,7 +253,7 @@ class TerminalRun(unittest.TestCase):
         read_screen(session, on_screen(HEAD))
         type_keys(session, b"Tulsov A.A.\r")
         wait_for_raw_mode(session)
-        time.sleep(0.2)
+        wait_until_all_is_read(session)
         self.assertIsNone(session.process.poll(), "the wait ended without a key")
         type_keys(session, b"z")
         self.assertEqual(finish(session), ord("z"))
