@@ -189,6 +189,26 @@ def wait_for_raw_mode(session, timeout=5.0):
         raise AssertionError("the program ended without entering raw mode")
 
 
+def is_editing(session):
+    """Whether the line editor's mode is on: line editing off, the signal
+    keys on."""
+    local = termios.tcgetattr(session.slave)[3]
+    return not local & termios.ICANON and bool(local & termios.ISIG)
+
+
+def wait_for_editing(session, timeout=5.0):
+    """A line whose screen is checked byte for byte is typed once the editor
+    reads it: typed before, the terminal's own line mode echoes what came
+    first, and the editor draws the line once more."""
+    def ended():
+        return session.process.poll() is not None
+
+    wait_until(lambda: is_editing(session) or ended(), "the line editor's mode", timeout,
+               interval=0.01)
+    if ended():
+        raise AssertionError("the program ended without editing the line")
+
+
 def type_keys(session, data):
     os.write(session.master, data)
 

@@ -10,8 +10,8 @@ import unittest
 
 import program
 from program import (ABC_REPORT, HEAD, TAIL, UTF8_LOCALE, close, finish, in_utf8, on_screen,
-                     pending_input, read_screen, start_in_terminal, type_keys, wait_for_raw_mode,
-                     wait_until, without_paste_mode)
+                     pending_input, read_screen, start_in_terminal, type_keys, wait_for_editing,
+                     wait_for_raw_mode, wait_until, without_paste_mode)
 
 
 def erase_character(erase):
@@ -91,9 +91,11 @@ def wait_for_the_next_key(session, idle, typed):
 
 
 def answer_prompt(session, head, word, key):
-    """Types the word once `head` is on the screen, then the key once the
-    program waits in raw mode; returns the exit status."""
+    """Types the word once `head` is on the screen and the line editor reads,
+    then the key once the program waits in raw mode; returns the exit
+    status."""
     read_screen(session, head)
+    wait_for_editing(session)
     type_keys(session, word)
     wait_for_raw_mode(session)
     type_keys(session, key)
