@@ -209,6 +209,27 @@ def wait_for_editing(session, timeout=5.0):
         raise AssertionError("the program ended without editing the line")
 
 
+def waiting_call(pid):
+    """The system call the process is blocked in, its number and arguments,
+    or None while it runs, as Linux's /proc tells (an emulator's process is
+    blocked in the host's calls). The wait for a key and the wait within
+    one differ in the call or in its timeout argument."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:  # ending: no call to tell
+        return None
+    if not fields or fields[0] == "running":
+        return None
+    return tuple(fields[:7])
+
+
+def bytes_read(pid):
+    """How many bytes the process has read so far, from anywhere."""
+    with open(f"/proc/{pid}/io") as f:
+        return int(dict(line.split(": ") for line in f)["rchar"])
+
+
 def type_keys(session, data):
     os.write(session.master, data)
 

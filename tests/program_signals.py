@@ -1,16 +1,18 @@
 """Signals and hangups during the key wait: the terminal's modes are always
 put back, and the program ends or stops as the signal means."""
 
+import fcntl
 import os
 import shlex
 import signal
+import struct
 import tempfile
 import termios
 import unittest
 
-from program import (HEAD, TAIL, binary, close, drain_screen, finish, is_raw, on_screen,
-                     read_screen, start_bash, start_in_terminal, type_keys, wait_for_raw_mode,
-                     wait_until)
+from program import (HEAD, PASTE_MODE, TAIL, binary, close, drain_screen, expected_report, finish,
+                     is_raw, on_screen, read_screen, start_bash, start_in_terminal, type_keys,
+                     wait_for_editing, wait_for_raw_mode, wait_until, waiting_call)
 import job_shell
 
 # qemu-user stops itself with SIGSTOP, whichever signal stopped the program
@@ -77,6 +79,80 @@ class EndingSignals(unittest.TestCase):
                 os.close(session.master)
                 session.master = -1
                 self.assertEqual(finish(session), status)
+
+
+def shown_after(session, start, text, count=1):
+    """Reads the screen until `text` has been shown `count` times past
+    `start`; returns what came after `start`."""
+    def shown():
+        drain_screen(session, 0.05)
+        return session.screen[start:].count(text) >= count
+    wait_until(shown, lambda: f"{text!r} {count} times; after: {bytes(session.screen[start:])!r}",
+               5)
+    return bytes(session.screen[start:])
+
+
+class LineEditor(unittest.TestCase):
+    """Signals while the line is edited, with the program as its own session
+    leader (`xterm -e assign`, `ssh -t host assign`)."""
+
+    def editing_session(self, typed):
+        session = start_in_terminal()
+        self.addCleanup(close, session)
+        read_screen(session, on_screen(HEAD))
+        wait_for_editing(session)
+        shown = len(session.screen)
+        type_keys(session, typed)
+        shown_after(session, shown, typed)
+        return session, termios.tcgetattr(session.slave)
+
+    def finish_line(self, session, keys, word):
+        type_keys(session, keys)
+        wait_for_raw_mode(session)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+        self.assertIn(on_screen(expected_report(word)), session.screen)
+        self.assertEqual(termios.tcgetattr(session.slave), session.before)
+
+    def test_ctrl_z_that_nothing_could_continue_goes_on_editing(self):
+        # No shell could continue the program, so the kernel discards its
+        # stop: the editor takes its modes back at once (paste bracketing
+        # too), draws the line again and edits on.
+        session, editing = self.editing_session(b"Tulsv")
+        shown = len(session.screen)
+        type_keys(session, b"\x1a")
+        after = shown_after(session, shown, PASTE_MODE[0])
+        self.assertLess(after.index(PASTE_MODE[1]), after.index(PASTE_MODE[0]))
+        shown_after(session, shown, b"Tulsv")
+        self.assertEqual(termios.tcgetattr(session.slave), editing)
+        self.finish_line(session, b"\x1b[Do\r", b"Tulsov")
+
+    def test_a_signal_just_before_the_read_is_drawn_at_once(self):
+        # A change of size or a continue that comes while the editor writes
+        # the echo, held up here by the terminal's output being suspended:
+        # the line is drawn again before the editor waits for the next key.
+        def resize(session):
+            fcntl.ioctl(session.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 40, 0, 0))
+
+        def send_sigcont(session):
+            session.process.send_signal(signal.SIGCONT)
+
+        for name, send in (("SIGWINCH", resize), ("SIGCONT", send_sigcont)):
+            with self.subTest(name):
+                session, _ = self.editing_session(b"Tulsov")
+                pid = session.process.pid
+                wait_until(lambda: waiting_call(pid) is not None, "the wait for a key", 5,
+                           interval=0.01)
+                idle = waiting_call(pid)
+                termios.tcflow(session.slave, termios.TCOOFF)
+                shown = len(session.screen)
+                type_keys(session, b"x")
+                wait_until(lambda: waiting_call(pid) not in (None, idle), "the echo held up", 5,
+                           interval=0.01)
+                send(session)
+                termios.tcflow(session.slave, termios.TCOON)
+                shown_after(session, shown, b"\r\x1b[J")
+                self.finish_line(session, b"\r", b"Tulsovx")
 
 
 class JobControl(unittest.TestCase):

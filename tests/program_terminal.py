@@ -2,16 +2,19 @@
 key read in raw mode, and the terminal as it is left."""
 
 import fcntl
+import os
 import shutil
 import struct
 import tempfile
 import termios
+import time
 import unittest
 
 import program
-from program import (ABC_REPORT, HEAD, TAIL, UTF8_LOCALE, close, finish, in_utf8, on_screen,
-                     pending_input, read_screen, start_in_terminal, type_keys, wait_for_editing,
-                     wait_for_raw_mode, wait_until, without_paste_mode)
+from program import (ABC_REPORT, C_LOCALE, HEAD, PASTE_MODE, TAIL, UTF8_LOCALE, bytes_read, close,
+                     finish, in_utf8, on_screen, pending_input, read_screen, start_in_terminal,
+                     type_keys, wait_for_editing, wait_for_raw_mode, wait_until, waiting_call,
+                     without_paste_mode)
 
 
 def erase_character(erase):
@@ -26,27 +29,9 @@ def input_stripped_to_seven_bits(attributes):
     attributes[0] |= termios.ISTRIP
 
 
-def waiting_call(pid):
-    """The number of the system call the process is blocked in, or None
-    while it runs, as Linux's /proc tells (an emulator's process is blocked
-    in the host's calls)."""
-    try:
-        with open(f"/proc/{pid}/syscall") as f:
-            number = f.read().split()[0]
-    except (OSError, IndexError):  # ending: no call to tell
-        return None
-    return None if number == "running" else int(number)
-
-
-def bytes_read(pid):
-    """How many bytes the process has read so far, from anywhere."""
-    with open(f"/proc/{pid}/io") as f:
-        return int(dict(line.split(": ") for line in f)["rchar"])
-
-
 def idle_key_wait(session):
     """Once the program waits for its first key, with nothing typed: the
-    call it is blocked in and the bytes it has read."""
+    call it is blocked in (with its arguments) and the bytes it has read."""
     pid = session.process.pid
     wait_until(lambda: waiting_call(pid) is not None, "the wait for the first key", 5,
                interval=0.01)
@@ -75,8 +60,8 @@ def wait_for_the_next_key(session, idle, typed):
     """Waits until the program has read the `typed` bytes since it was `idle`
     and is blocked again in the call it waits for a key in: within a key's
     sequence or a reply it would be waiting out the escape timeout instead,
-    in another call. So what comes next comes after the timeout, however
-    slow the machine."""
+    in another call or with a timeout. So what comes next comes after the
+    timeout, however slow the machine."""
     pid = session.process.pid
     reading, before = idle
 
@@ -237,6 +222,27 @@ class TerminalRun(unittest.TestCase):
                 self.assertEqual(finish(session), key[0])
                 self.assertEqual(pending_input(session), left)
 
+    def test_a_letter_whose_bytes_come_apart_is_one_key(self):
+        # Over a slow link a letter's second byte may lag far behind the
+        # escape timeout: the wait takes it all the same, and leaves nothing
+        # of the letter for the shell.
+        letter = "ж".encode()
+        for name, locale, head in (("C", C_LOCALE, HEAD), ("C.UTF-8", UTF8_LOCALE, in_utf8(HEAD))):
+            with self.subTest(name):
+                session = start_in_terminal(locale=locale)
+                self.addCleanup(close, session)
+                read_screen(session, on_screen(head))
+                type_keys(session, b"abc\r")
+                wait_for_raw_mode(session)
+                idle = idle_key_wait(session)
+                type_keys(session, letter[:1])
+                wait_until(lambda: bytes_read(session.process.pid) - idle[1] == 1,
+                           "the first byte read", 5, interval=0.01)
+                time.sleep(0.2)
+                type_keys(session, letter[1:])
+                self.assertEqual(finish(session), "ж".encode("cp866")[0])
+                self.assertEqual(pending_input(session), b"")
+
     def test_eight_bits_pass_whatever_the_terminal_had_set(self):
         session = self.start(modes=input_stripped_to_seven_bits)
         status = answer_prompt(session, on_screen(HEAD), b"abc\r", "ж".encode())
@@ -272,6 +278,41 @@ class TerminalRun(unittest.TestCase):
             type_keys(session, b"m")
             self.assertEqual(finish(session), ord("m"))
         self.assertEqual(bytes(session.screen), on_screen(HEAD + ABC_REPORT + TAIL))
+
+
+class ReadOnlyTerminal(unittest.TestCase):
+    def test_the_line_from_dev_tty_is_edited(self):
+        # `assign < /dev/tty`: standard input is the controlling terminal
+        # opened for reading only; the editor opens it for both and edits.
+        session = start_in_terminal(wrapper=("sh", "-c", 'exec "$0" < /dev/tty'))
+        self.addCleanup(close, session)
+        read_screen(session, on_screen(HEAD))
+        wait_for_editing(session)
+        type_keys(session, b"abx\x7fc\x1b[D\x1b[C\r")
+        wait_for_raw_mode(session)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+        self.assertIn(on_screen(ABC_REPORT), session.screen)
+        self.assertIn(PASTE_MODE[0], session.screen)
+        self.assertEqual(termios.tcgetattr(session.slave), session.before)
+
+    def test_another_read_only_terminal_is_read_in_its_line_mode(self):
+        # Standard input a terminal opened read-only that is not the
+        # controlling one: nothing to echo to, so the terminal's own line
+        # mode reads it, echo and all.
+        other_master, other_slave = os.openpty()
+        self.addCleanup(os.close, other_master)
+        self.addCleanup(os.close, other_slave)
+        with open(os.ttyname(other_slave), "rb", buffering=0) as stdin:
+            session = start_in_terminal(stdin=stdin)
+            self.addCleanup(close, session)
+            read_screen(session, on_screen(HEAD))
+        os.write(other_master, b"abc\r")
+        wait_for_raw_mode(session)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+        self.assertIn(on_screen(ABC_REPORT), session.screen)
+        self.assertNotIn(PASTE_MODE[0], session.screen)
 
 
 class Utf8Terminal(unittest.TestCase):
