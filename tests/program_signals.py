@@ -15,14 +15,16 @@ from program import (HEAD, PASTE_MODE, TAIL, binary, close, drain_screen, expect
                      wait_for_editing, wait_for_raw_mode, wait_until, waiting_call)
 import job_shell
 
-# qemu-user stops itself with SIGSTOP, whichever signal stopped the program
-# it runs: under an emulator a stop's own signal cannot be seen.
+# qemu-user may stop itself with SIGSTOP, whichever signal stopped the
+# program it runs (it does for a signal that the program's handler did not
+# take): under an emulator a stop's own signal cannot always be seen.
 EMULATED = bool(os.environ.get("ASSIGN_EMULATOR"))
 
 
-def stopped_event(number):
-    """The scripted shell's line for its job stopped by `number`."""
-    return f"stopped {int(signal.SIGSTOP if EMULATED else number)}"
+def stopped_events(number):
+    """The scripted shell's lines for its job stopped by `number`."""
+    events = {f"stopped {int(number)}"}
+    return events | {f"stopped {int(signal.SIGSTOP)}"} if EMULATED else events
 
 
 def signal_pending(pid, number):
@@ -181,7 +183,7 @@ class JobControl(unittest.TestCase):
 
     def stop(self, job, before, number=signal.SIGTSTP):
         os.kill(job.pid, number)
-        self.assertEqual(job_shell.next_event(job), stopped_event(number))
+        self.assertIn(job_shell.next_event(job), stopped_events(number))
         self.assertEqual(termios.tcgetattr(job.slave), before)
 
     def test_bg_leaves_the_terminal_to_the_shell_and_fg_takes_it_again(self):
@@ -190,7 +192,7 @@ class JobControl(unittest.TestCase):
         job, before = self.waiting_job(restore_modes=False)
         self.stop(job, before)
         job_shell.resume_in_background(job)
-        self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGTTIN))
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTTIN))
         self.assertEqual(termios.tcgetattr(job.slave), before)
         self.continue_and_press(job, before)
 
@@ -222,7 +224,7 @@ class JobControl(unittest.TestCase):
                 self.stop(job, before)
                 editing = set_editing_modes(job.slave)
                 job_shell.resume_in_background(job)
-                self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGTTIN))
+                self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTTIN))
                 self.assertEqual(termios.tcgetattr(job.slave), editing)
                 os.kill(job.pid, number)
                 job_shell.resume_in_background(job)  # as a shell's kill continues a stopped job
@@ -239,7 +241,7 @@ class JobControl(unittest.TestCase):
             with self.subTest(signal.Signals(number).name):
                 job, before = self.waiting_job(restore_modes=True)
                 os.kill(job.pid, signal.SIGSTOP)
-                self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGSTOP))
+                self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGSTOP))
                 self.assertEqual(termios.tcgetattr(job.slave), before)
                 editing = set_editing_modes(job.slave)
                 os.kill(job.pid, number)
@@ -252,7 +254,7 @@ class JobControl(unittest.TestCase):
         # program must take raw mode again when continued.
         job, before = self.waiting_job(restore_modes=True)
         os.kill(job.pid, signal.SIGSTOP)
-        self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGSTOP))
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGSTOP))
         self.continue_and_press(job, before)
 
 
