@@ -198,12 +198,16 @@ def is_editing(session):
 
 def wait_for_editing(session, timeout=5.0):
     """A line whose screen is checked byte for byte is typed once the editor
-    reads it: typed before, the terminal's own line mode echoes what came
-    first, and the editor draws the line once more."""
+    waits for its first key: typed before, the terminal's own line mode
+    echoes what came first, or the editor takes what came with its mode for
+    typed ahead, and draws it once more."""
     def ended():
         return session.process.poll() is not None
 
-    wait_until(lambda: is_editing(session) or ended(), "the line editor's mode", timeout,
+    def waiting():
+        return is_editing(session) and waiting_call(session.process.pid) is not None
+
+    wait_until(lambda: waiting() or ended(), "the line editor's wait for a key", timeout,
                interval=0.01)
     if ended():
         raise AssertionError("the program ended without editing the line")
@@ -219,7 +223,7 @@ def waiting_call(pid):
             fields = f.read().split()
     except OSError:  # ending: no call to tell
         return None
-    if not fields or fields[0] == "running":
+    if not fields or fields[0] in ("running", "-1"):  # -1: blocked outside any call
         return None
     return tuple(fields[:7])
 
