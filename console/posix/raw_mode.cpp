@@ -260,8 +260,8 @@ int read_byte(const raw_mode_session &session, bool watched)
     if (n < 0 && (errno == EINTR || (watched && errno == EIO && !in_foreground(fd)))) {
         return read_again;
     }
-    // Raw mode's read waits for a byte: it returns none only once the
-    // terminal has hung up (its last reader blocked then fails).
+    // Raw mode's read waits for a byte: it returns none only from a
+    // terminal that has hung up (a read already waiting then fails).
     if (n == 0) {
         errno = EIO;
     }
