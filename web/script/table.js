@@ -134,7 +134,8 @@ function showLeft(left) {
 }
 
 // The table of the list field, shown; none before the module is ready.
-export function showTable() {
+// `note` is said after the table's length (which sheet of a file it is).
+export function showTable(note = "") {
   stopFilling();
   const read = ready() ? tableRows(byId("list").value) : { rows: [], left: [] };
   const rows = read.rows;
@@ -155,7 +156,7 @@ export function showTable() {
   // Told once the whole table is in, so that it is heard once.
   status.textContent = "";
   filling = { rows, next: 0, timer: 0, done: () => {
-    status.textContent = "Строк в таблице: " + rows.length + ".";
+    status.textContent = "Строк в таблице: " + rows.length + "." + (note ? " " + note : "");
   } };
   fillMore(50);
 }
