@@ -45,7 +45,8 @@ function joined(parts) {
 
 // A zip archive of `entries`, each {name, data, and optionally: stored
 // (true for no compression), localExtra and centralExtra (bytes), comment,
-// and the central directory's size, compressed and checksum, to lie with};
+// and the central directory's size, compressed, checksum, flags, method
+// and local (the local header's place), to lie with};
 // `comment` the archive's.
 export function zipOf(entries, comment = "") {
   const locals = [];
@@ -63,7 +64,8 @@ export function zipOf(entries, comment = "") {
     const local = joined([header([[4, 0x04034b50], [2, 20], [2, 0], [2, method], [2, 0], [2, 0],
       [4, crc], [4, packed.length], [4, data.length], [2, name.length], [2, localExtra.length]]),
     name, localExtra, packed]);
-    centrals.push(joined([header([[4, 0x02014b50], [2, 0x031e], [2, 20], [2, 0], [2, method],
+    centrals.push(joined([header([[4, 0x02014b50], [2, 0x031e], [2, 20], [2, entry.flags ?? 0],
+      [2, entry.method ?? method],
       [2, 0], [2, 0], [4, entry.checksum ?? crc], [4, entry.compressed ?? packed.length],
       [4, entry.size ?? data.length], [2, name.length], [2, centralExtra.length],
       [2, note.length], [2, 0], [2, 0], [4, 0], [4, entry.local ?? offset]]), name, centralExtra,
@@ -87,7 +89,7 @@ export const zipCentralExtra = joined([header([[2, 0x5455], [2, 5]]), new Uint8A
   header([[2, 0x7875], [2, 0]])]);
 
 export const mainNs = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-const relationsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+export const relationsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const packageNs = "http://schemas.openxmlformats.org/package/2006/relationships";
 
 export function escaped(text) {

@@ -147,7 +147,7 @@ async function readZip(bytes, inflate) {
   if (texts.length === 0) {
     throw refusal("empty");
   }
-  const chosen = listSheet(texts);
+  const chosen = texts.length === 1 ? texts[0] : listSheet(texts);
   return { text: chosen.text, note: texts.length === 1 ? ""
     : "Прочитан лист «" + chosen.name + "»; остальные листы файла пропущены." };
 }

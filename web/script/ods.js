@@ -2,7 +2,7 @@
 // cells, their repeats written out as the budget allows.
 
 import { cellCharacters, refusal, sheetColumns, spend } from "./limits.js";
-import { addRow, addText, newSheet, newText, scanEntry, textOf } from "./sheet.js";
+import { addRow, addText, newSheet, scanEntry } from "./sheet.js";
 import { expanded } from "./xml.js";
 
 const tableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
@@ -57,21 +57,21 @@ export async function odsSheets(zip) {
           row = { cells: [], pending: 0, times: count(element, "number-rows-repeated") };
         } else if ((name === "table-cell" || name === "covered-table-cell") && row) {
           cell = { times: count(element, "number-columns-repeated"), covered: name !== "table-cell",
-            text: newText(), paragraphs: 0, depth };
+            text: "", paragraphs: 0, depth };
         }
       } else if (namespace === textNs && cell && !cell.covered) {
         if (name === "p" && depth === cell.depth + 1) {
           if (cell.paragraphs++ > 0) {
-            addText(cell.text, "\n");
+            cell.text = addText(cell.text, "\n");
           }
           paragraph = depth;
         } else if (paragraph > 0 && name === "s") {
           const times = Number(element.attributes[expanded(textNs, "c")]) || 1;
-          addText(cell.text, spaces.slice(0, Math.max(1, Math.min(times, cellCharacters))));
+          cell.text = addText(cell.text, spaces.slice(0, Math.max(1, Math.min(times, cellCharacters))));
         } else if (paragraph > 0 && name === "tab") {
-          addText(cell.text, "\t");
+          cell.text = addText(cell.text, "\t");
         } else if (paragraph > 0 && name === "line-break") {
-          addText(cell.text, "\n");
+          cell.text = addText(cell.text, "\n");
         }
       }
     },
@@ -91,13 +91,13 @@ export async function odsSheets(zip) {
         addRow(sheet, row.cells, row.times);
         row = null;
       } else if ((name === "table-cell" || name === "covered-table-cell") && cell) {
-        addCell(row, cell.covered ? "" : textOf(cell.text), cell.times);
+        addCell(row, cell.covered ? "" : cell.text, cell.times);
         cell = null;
       }
     },
     text(piece) {
       if (paragraph > 0) {
-        addText(cell.text, piece);
+        cell.text = addText(cell.text, piece);
       }
     },
   });

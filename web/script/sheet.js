@@ -44,22 +44,11 @@ export function addRow(sheet, cells, times) {
 }
 
 // A cell's text as it is read, in pieces, kept to the longest a cell may
-// hold.
-export function newText() {
-  return { pieces: [], length: 0 };
-}
-
+// hold: the text so far with the piece added.
 export function addText(text, piece) {
-  if (text.length < cellCharacters) {
-    const kept = piece.length <= cellCharacters - text.length ? piece
-      : piece.slice(0, cellCharacters - text.length);
-    text.pieces.push(kept);
-    text.length += kept.length;
-  }
-}
-
-export function textOf(text) {
-  return text.pieces.join("");
+  return text.length >= cellCharacters ? text
+    : text.length + piece.length <= cellCharacters ? text + piece
+    : text + piece.slice(0, cellCharacters - text.length);
 }
 
 // "B12" as its column, from 0; -1 for none; beyond the largest sheet for

@@ -3,7 +3,7 @@
 // many sheets name it.
 
 import { refusal, sheetColumns, spend } from "./limits.js";
-import { addRow, addText, columnOf, newSheet, newText, scanEntry, textOf } from "./sheet.js";
+import { addRow, addText, columnOf, newSheet, scanEntry } from "./sheet.js";
 import { expanded } from "./xml.js";
 
 const relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -50,7 +50,7 @@ async function sharedStrings(zip, entry) {
   await scanEntry(zip, entry, {
     open(element) {
       if (element.name === "si") {
-        item = newText();
+        item = "";
       } else if (element.name === "rPh") {
         ++phonetic;
       } else if (element.name === "t") {
@@ -58,9 +58,9 @@ async function sharedStrings(zip, entry) {
       }
     },
     close(element) {
-      if (element.name === "si" && item) {
+      if (element.name === "si" && item !== null) {
         spend(zip.budget, "cells", 1);
-        strings.push(textOf(item));
+        strings.push(item);
         item = null;
       } else if (element.name === "rPh") {
         --phonetic;
@@ -70,7 +70,7 @@ async function sharedStrings(zip, entry) {
     },
     text(piece) {
       if (inText) {
-        addText(item, piece);
+        item = addText(item, piece);
       }
     },
   });
@@ -97,7 +97,7 @@ async function sheetRows(zip, entry, name, shared) {
       } else if (element.name === "c" && cells) {
         const column = columnOf(element.attributes.r);
         cell = { at: column >= 0 ? column : cells.length, type: element.attributes.t || "",
-          value: newText(), inline: newText() };
+          value: "", inline: "" };
       } else if (element.name === "rPh") {
         ++phonetic;
       } else if (cell && (element.name === "v" || element.name === "t")) {
@@ -109,8 +109,8 @@ async function sheetRows(zip, entry, name, shared) {
         addRow(sheet, cells, 1);
         cells = null;
       } else if (element.name === "c" && cell) {
-        const text = cell.type === "s" ? shared[Number(textOf(cell.value))] || ""
-          : cell.type === "inlineStr" ? textOf(cell.inline) : textOf(cell.value);
+        const text = cell.type === "s" ? shared[Number(cell.value)] || ""
+          : cell.type === "inlineStr" ? cell.inline : cell.value;
         if (text !== "" && cell.at < sheetColumns) {
           while (cells.length < cell.at) {
             cells.push("");
@@ -126,7 +126,11 @@ async function sheetRows(zip, entry, name, shared) {
     },
     text(piece) {
       if (inText) {
-        addText(cell.type === "inlineStr" ? cell.inline : cell.value, piece);
+        if (cell.type === "inlineStr") {
+          cell.inline = addText(cell.inline, piece);
+        } else {
+          cell.value = addText(cell.value, piece);
+        }
       }
     },
   });

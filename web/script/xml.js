@@ -54,18 +54,39 @@ function decoded(text) {
     });
 }
 
-const nameAt = /[^\s/>="'<&]+/y;
-const attributeAt = /\s+([^\s/>="'<&]+)\s*=\s*(?:"([^"<]*)"|'([^'<]*)')/y;
-const tagEndAt = /\s*(\/?)>/y;
-const endTagAt = /<\/([^\s/>="'<&]+)\s*>/y;
-
-function matchAt(pattern, text, at) {
-  pattern.lastIndex = at;
-  return pattern.exec(text);
+function fail() {
+  throw malformed();
 }
 
-// Where the markup that begins with "<" at `at` ends (just past its ">"),
-// or -1 when the text ends before it does. `final`: no more text comes.
+function isSpace(code) {
+  return code === 0x20 || code === 0x9 || code === 0xa || code === 0xd;
+}
+
+// Where the name that begins at `at` ends: at a space or a character of
+// markup.
+function nameEnd(text, at) {
+  let end = at;
+  for (; end < text.length; ++end) {
+    const c = text.charCodeAt(end);
+    if (isSpace(c) || c === 0x2f || c === 0x3e || c === 0x3d || c === 0x22 || c === 0x27 ||
+      c === 0x3c || c === 0x26) {
+      break;
+    }
+  }
+  return end;
+}
+
+function spaceEnd(text, at) {
+  let end = at;
+  while (end < text.length && isSpace(text.charCodeAt(end))) {
+    ++end;
+  }
+  return end;
+}
+
+// Where the markup other than a start tag that begins with "<" at `at`
+// ends (just past its ">"), or -1 when the text ends before it does.
+// `final`: no more text comes.
 function markupEnd(text, at, final) {
   const next = text.charAt(at + 1);
   const past = (terminator, from) => {
@@ -90,23 +111,14 @@ function markupEnd(text, at, final) {
   if (next === "?") {
     return past("?>", at + 2);
   }
-  // A tag: its ">" is the first outside quotes.
-  let quote = 0;
-  for (let each = at + 1; each < text.length; ++each) {
-    const code = text.charCodeAt(each);
-    if (quote !== 0) {
-      if (code === quote) {
-        quote = 0;
-      }
-    } else if (code === 0x22 || code === 0x27) {
-      quote = code;
-    } else if (code === 0x3e) {
-      return each + 1;
-    } else if (code === 0x3c) {
-      throw malformed();
-    }
+  if (next === "/") {
+    return past(">", at + 2);
   }
-  return -1;
+  // A "<" at the piece's very end.
+  if (next === "" && !final) {
+    return -1;
+  }
+  throw malformed();
 }
 
 // The end of a document type declaration: its ">" outside quotes and its
@@ -173,66 +185,120 @@ export function xmlScanner(handler) {
     return { namespace, name: qualified.slice(colon + 1) };
   }
 
-  function startTag(source, at, end) {
-    const name = matchAt(nameAt, source, at + 1);
-    if (!name) {
-      throw malformed();
+  // Reads the start tag at `at`; returns where it ends, or -1 when the
+  // text ends before it does.
+  function startTag(source, at, final) {
+    const length = source.length;
+    let position = nameEnd(source, at + 1);
+    if (position === at + 1) {
+      return position < length || final ? fail() : -1;
     }
+    const qualified = source.slice(at + 1, position);
     const raw = [];
-    let position = nameAt.lastIndex;
-    for (let found = matchAt(attributeAt, source, position); found;
-      found = matchAt(attributeAt, source, position)) {
-      const value = found[2] !== undefined ? found[2] : found[3];
-      raw.push(found[1], decoded(value.replace(/[\t\n\r]/g, " ")));
-      position = attributeAt.lastIndex;
-    }
-    const tail = matchAt(tagEndAt, source, position);
-    if (!tail || tagEndAt.lastIndex !== end) {
-      throw malformed();
+    let declares = false;
+    let selfClosing = false;
+    for (;;) {
+      const spaced = position;
+      position = spaceEnd(source, position);
+      if (position >= length) {
+        return final ? fail() : -1;
+      }
+      const c = source.charCodeAt(position);
+      if (c === 0x3e) {
+        ++position;
+        break;
+      }
+      if (c === 0x2f) {
+        if (position + 1 >= length) {
+          return final ? fail() : -1;
+        }
+        if (source.charCodeAt(position + 1) !== 0x3e) {
+          return fail();
+        }
+        position += 2;
+        selfClosing = true;
+        break;
+      }
+      const keyEnd = nameEnd(source, position);
+      if (position === spaced || keyEnd === position) {
+        return fail(); // an attribute run into the name, or none
+      }
+      const key = source.slice(position, keyEnd);
+      position = spaceEnd(source, keyEnd);
+      if (position >= length) {
+        return final ? fail() : -1;
+      }
+      if (source.charCodeAt(position) !== 0x3d) {
+        return fail();
+      }
+      position = spaceEnd(source, position + 1);
+      if (position >= length) {
+        return final ? fail() : -1;
+      }
+      const quote = source.charAt(position);
+      if (quote !== '"' && quote !== "'") {
+        return fail();
+      }
+      const close = source.indexOf(quote, position + 1);
+      if (close < 0) {
+        return final ? fail() : -1;
+      }
+      const value = source.slice(position + 1, close);
+      if (value.indexOf("<") >= 0) {
+        return fail();
+      }
+      raw.push(key, /[\t\n\r&]/.test(value) ? decoded(value.replace(/[\t\n\r]/g, " ")) : value);
+      declares = declares || key.startsWith("xmlns");
+      position = close + 1;
     }
     if (rooted && open.length === 0) {
       throw malformed(); // a second root
     }
     const parent = open.length > 0 ? open[open.length - 1].scope : rootScope;
     let scope = parent;
+    const attributes = {};
     for (let each = 0; each < raw.length; each += 2) {
       const key = raw[each];
-      if (key === "xmlns" || key.startsWith("xmlns:")) {
+      if (declares && (key === "xmlns" || key.startsWith("xmlns:"))) {
         if (scope === parent) {
           scope = Object.create(parent);
         }
         scope[key === "xmlns" ? "" : key.slice(6)] = raw[each + 1];
       }
     }
-    const attributes = {};
     for (let each = 0; each < raw.length; each += 2) {
       const key = raw[each];
-      if (key === "xmlns" || key.startsWith("xmlns:")) {
+      if (declares && (key === "xmlns" || key.startsWith("xmlns:"))) {
         continue;
       }
-      const own = resolve(scope, key, true);
-      const expandedKey = own.namespace ? expanded(own.namespace, own.name) : own.name;
+      let expandedKey = key;
+      if (key.indexOf(":") >= 0) {
+        const own = resolve(scope, key, true);
+        expandedKey = expanded(own.namespace, own.name);
+      }
       if (attributes[expandedKey] !== undefined) {
         throw malformed();
       }
       attributes[expandedKey] = raw[each + 1];
     }
-    const resolved = resolve(scope, name[0], false);
-    const element = { name: resolved.name, namespace: resolved.namespace, attributes,
-      qualified: name[0], scope };
+    const resolved = resolve(scope, qualified, false);
+    const element = { name: resolved.name, namespace: resolved.namespace, attributes, qualified,
+      scope };
     rooted = true;
     open.push(element);
     handler.open(element);
-    if (tail[1] === "/") {
+    if (selfClosing) {
       open.pop();
       handler.close(element);
     }
+    return position;
   }
 
   function endTag(source, at, end) {
-    const found = matchAt(endTagAt, source, at);
+    const close = nameEnd(source, at + 2);
     const element = open[open.length - 1];
-    if (!found || endTagAt.lastIndex !== end || !element || element.qualified !== found[1]) {
+    if (!element || source.slice(at + 2, close) !== element.qualified ||
+      spaceEnd(source, close) !== end - 1) {
       throw malformed();
     }
     open.pop();
@@ -255,14 +321,15 @@ export function xmlScanner(handler) {
         return source.slice(safe);
       }
       text(source.slice(at, lt));
-      const end = markupEnd(source, lt, final);
+      const next = source.charAt(lt + 1);
+      const end = next === "/" || next === "!" || next === "?" || next === ""
+        ? markupEnd(source, lt, final) : startTag(source, lt, final);
       if (end < 0) {
         if (final) {
           throw malformed();
         }
         return source.slice(lt);
       }
-      const next = source.charAt(lt + 1);
       if (next === "/") {
         endTag(source, lt, end);
       } else if (next === "!" && source.startsWith("<![CDATA[", lt)) {
@@ -270,8 +337,6 @@ export function xmlScanner(handler) {
           throw malformed();
         }
         handler.text(source.slice(lt + 9, end - 3));
-      } else if (next !== "!" && next !== "?") {
-        startTag(source, lt, end);
       }
       at = end;
     }
