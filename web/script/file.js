@@ -33,7 +33,7 @@ const kinds = {
   gzip: ["архив gzip", null],
   zip: ["архив ZIP", null],
   pptx: ["презентация PowerPoint (.pptx)", null],
-  binary: ["файл неизвестного формата (не текст и не таблица)", null],
+  unknown: ["файл неизвестного формата (не текст и не таблица)", null],
   rtf: ["документ RTF", fromDocument],
   docx: ["документ Word (.docx)", fromDocument],
   doc: ["документ Word в старом формате (.doc)", fromDocument],
@@ -81,7 +81,7 @@ export function binaryKind(bytes, name) {
   }
   const start = bytes.subarray(0, binaryProbe);
   const utf16 = startsWith(bytes, [0xff, 0xfe]) || startsWith(bytes, [0xfe, 0xff]);
-  return !utf16 && start.indexOf(0) >= 0 ? "binary" : "";
+  return !utf16 && start.indexOf(0) >= 0 ? "unknown" : "";
 }
 
 // The sentence for a file too large to be read at all, by its size; ""
