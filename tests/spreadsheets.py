@@ -112,9 +112,15 @@ def with_sizes(data, name, **sizes):
     return bytes(data)
 
 
+# The hostile files' names, in their order.
+HOSTILE = ("xfd.xlsx", "wide.ods", "spaces.ods", "named.xlsx", "empty.xlsx", "entries.xlsx",
+           "attribute.xlsx", "nested.xlsx", "malformed.xlsx", "laughs.xlsx", "external.xlsx",
+           "short.xlsx", "compressed.xlsx", "past.xlsx", "beyond.ods", "beyond.xlsx",
+           "inflating.ods")
+
+
 def hostile():
-    """Every hostile file, each built as it is asked for (some are tens of
-    megabytes inflated)."""
+    """Every hostile file (some are tens of megabytes inflated)."""
     xfd = "".join(f'<row r="{n}"><c r="XFD{n}" t="inlineStr"><is><t>x</t></is></c></row>'
                   for n in range(1, 20001))
     wide = ('<table:table table:name="T">'
@@ -145,7 +151,7 @@ def hostile():
     entry = past_end.rfind(b"PK\x01\x02")
     past_end[entry + 42:entry + 46] = (len(past_end) + 1000).to_bytes(4, "little")
     sound = xlsx([("Лист1", TULSOV + inline_row(2, {"A": "Orlova"}))])
-    return [
+    files = [
         ("one cell at column XFD on each of 20,000 rows", "xfd.xlsx", xlsx([("Лист1", xfd)]),
          "too large"),
         ("an .ods row of 16,384 columns repeated a thousand times", "wide.ods", ods(wide),
@@ -182,3 +188,5 @@ def hostile():
         ("places beyond the largest sheet (.xlsx)", "beyond.xlsx", old_xlsx, ["Tulsov"]),
         ("content that inflates past any list", "inflating.ods", inflating, "too large"),
     ]
+    assert tuple(file_name for _, file_name, _, _ in files) == HOSTILE
+    return files

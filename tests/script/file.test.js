@@ -152,3 +152,21 @@ test("every hostile file gets its sentence or its table", async () => {
     }
   }
 });
+
+test("a region's register of 100,000 rows is read whole", async () => {
+  const school = "Муниципальное бюджетное общеобразовательное учреждение";
+  const strings = [school];
+  const rows = [];
+  for (let number = 1; number <= 100000; ++number) {
+    strings.push(`Иванов${number}`, `Ивановна${number % 5000}`);
+    rows.push(`<row r="${number}"><c r="A${number}" t="s"><v>${strings.length - 2}</v></c>` +
+      `<c r="B${number}" t="s"><v>${strings.length - 1}</v></c><c r="C${number}"><v>${number % 11}` +
+      `</v></c><c r="D${number}" t="s"><v>0</v></c></row>`);
+  }
+  const sheetXml = rows.join("");
+  assert.ok(sheetXml.length > 12e6, sheetXml.length);
+  const found = await read(xlsxOf([{ name: "Реестр", rows: sheetXml }], strings));
+  const lines = found.text.split("\n");
+  assert.equal(lines.length, 100000);
+  assert.equal(lines[99999], `Иванов100000\tИвановна0\t${100000 % 11}\t${school}`);
+});
