@@ -19,9 +19,10 @@ same 1,000 names in a spreadsheet of a header and surname, name and group
 columns, opened through the file field; the time is from the field's change
 to the table's first rows laid out.
 
-The readers: a list of 10,000 names, pasted as above and as a 10,000-row
-.xlsx opened through the file field, each timed to its whole table laid
-out; and each hostile file of tests/spreadsheets.py, timed from the file
+The readers: a list of 10,000 names with a header and a name and a group
+column, pasted as above (tab-separated, as copied from the sheet) and as a
+10,000-row .xlsx opened through the file field, each timed to its whole
+table laid out; and each hostile file of tests/spreadsheets.py, timed from the file
 field's change to the page's sentence or its whole table, while the
 benchmark asks the page for its state every 50 ms and takes the longest
 that call took (a task of the page's that holds it up shows there).
@@ -64,10 +65,10 @@ FIGURES = {
 # The readers' figures: a long list read whole from an .xlsx against the
 # same list pasted, and each hostile file's time to its answer.
 READS = 5
-LONG_PASTED = "{}: a 10,000-line list pasted, all rows (ms)"
-LONG_XLSX = "{}: a 10,000-row .xlsx read, all rows (ms)"
+LONG_PASTED = "{}: 10,000 lines pasted, all rows (ms)"
+LONG_XLSX = "{}: a 10,000-row .xlsx, all rows (ms)"
 HOSTILE = "{{}}: hostile {} (ms)"
-LONGEST_CALL = "{}: hostile files, longest script call (ms)"
+LONGEST_CALL = "{}: hostile files, longest call (ms)"
 FIGURES.update({LONG_PASTED: "", LONG_XLSX: "within 1.5 times the list pasted"})
 FIGURES.update({HOSTILE.format(name): "within 3 s" for name in spreadsheets.HOSTILE})
 FIGURES[LONGEST_CALL] = "within 1 s"
@@ -305,7 +306,10 @@ def measure_reading(name, page, folder):
         driver.get(page.as_uri())
         WebDriverWait(driver, 10).until(lambda d: d.execute_script(
             "return document.getElementById('rows') !== null"))
-        text = "\r\n".join(LONG_GROUP) + "\r\n"
+        # The same rows as the sheet's, copied from it: tab-separated.
+        text = "\n".join(["Фамилия\tИмя\tГруппа"] + [
+            entry.replace(" ", "\t") + f"\t{number % 4 + 1}"
+            for number, entry in enumerate(LONG_GROUP, 2)])
         pasted = [pasted_whole_ms(driver, text, 10000) for _ in range(READS)]
         files = []
         for _ in range(READS):

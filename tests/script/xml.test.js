@@ -112,3 +112,8 @@ test("a tag of megabytes in small pieces, and nesting 100,000 deep", () => {
   assert.equal(events[100000], '"x"');
   refused("<a>".repeat(100000) + "</a>".repeat(99999), 4096);
 });
+
+test("attributes and prefixes named as an object's own properties", () => {
+  assert.deepEqual(told('<a __proto__="1" constructor="2" xmlns:toString="urn:t" toString:x="3"/>'),
+    [`<a __proto__=1 constructor=2 ${expanded("urn:t", "x")}=3>`, "</a>"]);
+});

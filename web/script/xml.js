@@ -256,7 +256,7 @@ export function xmlScanner(handler) {
     }
     const parent = open.length > 0 ? open[open.length - 1].scope : rootScope;
     let scope = parent;
-    const attributes = {};
+    const attributes = Object.create(null); // no name of Object.prototype is taken for one
     for (let each = 0; each < raw.length; each += 2) {
       const key = raw[each];
       if (declares && (key === "xmlns" || key.startsWith("xmlns:"))) {
