@@ -64,7 +64,7 @@ FIGURES = {
 }
 # The readers' figures: a long list read whole from an .xlsx against the
 # same list pasted, and each hostile file's time to its answer.
-READS = 5
+READS = 7
 LONG_PASTED = "{}: 10,000 lines pasted, all rows (ms)"
 LONG_XLSX = "{}: a 10,000-row .xlsx, all rows (ms)"
 HOSTILE = "{{}}: hostile {} (ms)"
@@ -303,16 +303,18 @@ def measure_reading(name, page, folder):
         Path(folder, file_name).write_bytes(data)
         hostile.append(Path(folder, file_name))
     with browser(name) as driver:
-        driver.get(page.as_uri())
-        WebDriverWait(driver, 10).until(lambda d: d.execute_script(
-            "return document.getElementById('rows') !== null"))
         # The same rows as the sheet's, copied from it: tab-separated.
         text = "\n".join(["Фамилия\tИмя\tГруппа"] + [
             entry.replace(" ", "\t") + f"\t{number % 4 + 1}"
             for number, entry in enumerate(LONG_GROUP, 2)])
-        pasted = [pasted_whole_ms(driver, text, 10000) for _ in range(READS)]
-        files = []
+        # Each paste and each file in turn, so that a load on the machine
+        # falls on both alike.
+        pasted, files = [], []
         for _ in range(READS):
+            driver.get(page.as_uri())
+            WebDriverWait(driver, 10).until(lambda d: d.execute_script(
+                "return document.getElementById('rows') !== null"))
+            pasted.append(pasted_whole_ms(driver, text, 10000))
             time_ms, status, rows, _ = answer_ms(driver, sheet)
             assert rows == 10000 and status.startswith("Строк"), status
             files.append(time_ms)
