@@ -314,6 +314,9 @@ def measure_reading(name, page, folder):
             driver.get(page.as_uri())
             WebDriverWait(driver, 10).until(lambda d: d.execute_script(
                 "return document.getElementById('rows') !== null"))
+            # Pasted into the teacher's part open, as the file is opened
+            # from it: its table is laid out in both.
+            driver.find_element("tag name", "summary").click()
             pasted.append(pasted_whole_ms(driver, text, 10000))
             time_ms, status, rows, _ = answer_ms(driver, sheet)
             assert rows == 10000 and status.startswith("Строк"), status
