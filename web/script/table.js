@@ -105,7 +105,8 @@ function showNote(used) {
 }
 
 // The table of the list field, shown; none before the module is ready.
-export function showTable() {
+// `note` is said after the table's length (which sheet of a file it is).
+export function showTable(note = "") {
   stopFilling();
   const read = ready() ? tableRows(byId("list").value, row)
     : { rows: [], left: [], marks: new Set() };
@@ -128,7 +129,7 @@ export function showTable() {
   // Told once the whole table is in, so that it is heard once.
   status.textContent = "";
   filling = { rows, next: 0, timer: 0, done: () => {
-    status.textContent = "Строк в\u00a0таблице: " + rows.length + ".";
+    status.textContent = "Строк в\u00a0таблице: " + rows.length + "." + (note ? " " + note : "");
   } };
   fillMore(50);
 }
