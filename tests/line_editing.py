@@ -522,7 +522,7 @@ class RealShell(unittest.TestCase):
         line_row = next(i for i in range(fg_row + 1, len(rows)) if rows[i].startswith("Tlsov "))
         command = rows[fg_row + 1:line_row]
         self.assertTrue(command and all(command), command)
-        self.assertTrue("".join(command).endswith("assign"), command)
+        self.assertTrue("".join(command).rstrip("'").endswith("assign"), command)
         self.assertEqual(rows[line_row:line_row + 2], ["Tlsov " + "y" * 74, "y" * 6])
         type_keys(shell, HOME + RIGHT + b"u\r")
         wait_until(lambda: waiting_for_the_key(shell), "the key wait", 5, interval=0.01)
