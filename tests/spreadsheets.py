@@ -114,7 +114,7 @@ def with_sizes(data, name, **sizes):
 
 # The hostile files' names, in their order.
 HOSTILE = ("xfd.xlsx", "wide.ods", "spaces.ods", "named.xlsx", "empty.xlsx", "entries.xlsx",
-           "attribute.xlsx", "nested.xlsx", "malformed.xlsx", "laughs.xlsx", "external.xlsx",
+           "attribute.xlsx", "nested.xlsx", "prefixes.xlsx", "malformed.xlsx", "laughs.xlsx", "external.xlsx",
            "short.xlsx", "compressed.xlsx", "past.xlsx", "beyond.ods", "beyond.xlsx",
            "inflating.ods")
 
@@ -170,6 +170,11 @@ def hostile():
                          '<c r="A1" t="inlineStr"><is><t>Tulsov</t></is></c></row>')]), ["Tulsov"]),
         ("nesting 100,000 deep", "nested.xlsx",
          xlsx([("Лист1", "<x>" * 100000 + TULSOV + "</x>" * 100000)]), ["Tulsov"]),
+        # Each level binds a prefix of its own: a lookup that walked every
+        # binding in scope would take the square of the depth.
+        ("nesting 40,000 deep, a namespace declared at each level", "prefixes.xlsx",
+         xlsx([("Лист1", "".join(f'<x xmlns:p{n}="urn:{n}">' for n in range(40000)) + TULSOV +
+                "</x>" * 40000)]), ["Tulsov"]),
         ("malformed XML", "malformed.xlsx",
          xlsx([("Лист1", '<row><c t="inlineStr"><is><t>Tulsov</t></is></row>')]), "damaged"),
         ("entity expansion", "laughs.xlsx",

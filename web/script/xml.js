@@ -151,7 +151,12 @@ function doctypeEnd(text, from) {
 // the "damaged" refusal at the first thing that is no well-formed XML.
 export function xmlScanner(handler) {
   const open = [];
-  const rootScope = Object.assign(Object.create(null), { "": "", xml: xmlNamespace });
+  // Each prefix's bindings, innermost last: a lookup costs the same at any depth.
+  const bindings = new Map([["", [""]], ["xml", [xmlNamespace]]]);
+  const bound = (prefix) => {
+    const stack = bindings.get(prefix);
+    return stack && stack.length > 0 ? stack[stack.length - 1] : undefined;
+  };
   let rooted = false;
   let rest = "";
   // A markup longer than what is kept waits for as much text again before
@@ -173,12 +178,12 @@ export function xmlScanner(handler) {
     handler.text(decoded(run));
   }
 
-  function resolve(scope, qualified, attribute) {
+  function resolve(qualified, attribute) {
     const colon = qualified.indexOf(":");
     if (colon < 0) {
-      return { namespace: attribute ? "" : scope[""], name: qualified };
+      return { namespace: attribute ? "" : bound(""), name: qualified };
     }
-    const namespace = scope[qualified.slice(0, colon)];
+    const namespace = bound(qualified.slice(0, colon));
     if (namespace === undefined || colon === qualified.length - 1) {
       throw malformed();
     }
@@ -254,16 +259,17 @@ export function xmlScanner(handler) {
     if (rooted && open.length === 0) {
       throw malformed(); // a second root
     }
-    const parent = open.length > 0 ? open[open.length - 1].scope : rootScope;
-    let scope = parent;
+    const declared = [];
     const attributes = Object.create(null); // no name of Object.prototype is taken for one
     for (let each = 0; each < raw.length; each += 2) {
       const key = raw[each];
       if (declares && (key === "xmlns" || key.startsWith("xmlns:"))) {
-        if (scope === parent) {
-          scope = Object.create(parent);
+        const prefix = key === "xmlns" ? "" : key.slice(6);
+        if (!bindings.has(prefix)) {
+          bindings.set(prefix, []);
         }
-        scope[key === "xmlns" ? "" : key.slice(6)] = raw[each + 1];
+        bindings.get(prefix).push(raw[each + 1]);
+        declared.push(prefix);
       }
     }
     for (let each = 0; each < raw.length; each += 2) {
@@ -273,7 +279,7 @@ export function xmlScanner(handler) {
       }
       let expandedKey = key;
       if (key.indexOf(":") >= 0) {
-        const own = resolve(scope, key, true);
+        const own = resolve(key, true);
         expandedKey = expanded(own.namespace, own.name);
       }
       if (attributes[expandedKey] !== undefined) {
@@ -281,14 +287,14 @@ export function xmlScanner(handler) {
       }
       attributes[expandedKey] = raw[each + 1];
     }
-    const resolved = resolve(scope, qualified, false);
+    const resolved = resolve(qualified, false);
     const element = { name: resolved.name, namespace: resolved.namespace, attributes, qualified,
-      scope };
+      declared };
     rooted = true;
     open.push(element);
     handler.open(element);
     if (selfClosing) {
-      open.pop();
+      unbind(open.pop());
       handler.close(element);
     }
     return position;
@@ -301,8 +307,14 @@ export function xmlScanner(handler) {
       spaceEnd(source, close) !== end - 1) {
       throw malformed();
     }
-    open.pop();
+    unbind(open.pop());
     handler.close(element);
+  }
+
+  function unbind(element) {
+    for (const prefix of element.declared) {
+      bindings.get(prefix).pop();
+    }
   }
 
   // Reads what it can of `source`; returns what is left for the next piece.
