@@ -22,6 +22,9 @@ function(assign_directory_modes)
                 set(directory \"\${CMAKE_INSTALL_PREFIX}/\${directory}\")
             endif()
             set(directory \"\$ENV{DESTDIR}\${directory}\")
+            # A relative DESTDIR is taken from where the install runs, as
+            # install() takes it, never from the root.
+            get_filename_component(directory \"\${directory}\" ABSOLUTE)
             string(REGEX REPLACE \"/+\" \";\" parts \"\${directory}\")
             set(path \"\")
             foreach(part IN LISTS parts)
