@@ -66,3 +66,10 @@ test("each table by its name, in order; none is damaged", async () => {
   assert.deepEqual(sheets, [{ name: "Пусто", rows: [] }, { name: "Группа", rows: [["Tulsov"]] }]);
   await assert.rejects(read(""), (error) => error.reason === "damaged");
 });
+
+test("a table inside a cell adds no cells of its own to the row", async () => {
+  const inner = "<table:table>" + row(cell("inner") + cell("cells")) + "</table:table>";
+  const found = await rowsOf(
+    row(`<table:table-cell><text:p>Tulsov</text:p>${inner}</table:table-cell>` + cell("A.")));
+  assert.deepEqual(found, [["Tulsov", "A."]]);
+});

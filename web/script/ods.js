@@ -55,7 +55,8 @@ export async function odsSheets(zip) {
           sheet = newSheet(element.attributes[expanded(tableNs, "name")] || "", zip.budget);
         } else if (name === "table-row" && sheet && tables === 1) {
           row = { cells: [], pending: 0, times: count(element, "number-rows-repeated") };
-        } else if ((name === "table-cell" || name === "covered-table-cell") && row) {
+        } else if ((name === "table-cell" || name === "covered-table-cell") && row &&
+          tables === 1) {
           cell = { times: count(element, "number-columns-repeated"), covered: name !== "table-cell",
             text: "", paragraphs: 0, depth };
         }
@@ -90,7 +91,8 @@ export async function odsSheets(zip) {
       } else if (name === "table-row" && row && tables === 1) {
         addRow(sheet, row.cells, row.times);
         row = null;
-      } else if ((name === "table-cell" || name === "covered-table-cell") && cell) {
+      } else if ((name === "table-cell" || name === "covered-table-cell") && cell &&
+        tables === 1) {
         addCell(row, cell.covered ? "" : cell.text, cell.times);
         cell = null;
       }
