@@ -67,7 +67,7 @@ byId("form").addEventListener("submit", (event) => {
   showResult();
 });
 byId("surname").addEventListener("input", clearResult);
-byId("list").addEventListener("input", showTable);
+byId("list").addEventListener("input", () => showTable());
 byId("file").addEventListener("change", openFile);
 byId("copy").addEventListener("click", copyTable);
 byId("save").addEventListener("click", saveTable);

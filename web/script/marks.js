@@ -4,7 +4,7 @@
 
 import { fromCapitals } from "./keyboard.js";
 import { hasCyrillic, passportSpelling } from "./passport.js";
-import { firstThenLast, students, surnameWord } from "./students.js";
+import { firstThenLast, studentReader, surnameWord } from "./students.js";
 
 // The traps a counted word may fall into: letters that are not Latin (the
 // keyboard layout is probably Russian), a lower-case first letter while the
@@ -100,6 +100,12 @@ function sameProblems(group, row) {
   return group.other;
 }
 
+// A row's marks by their names: `marked`, and `noted`, their text.
+function note(row, found) {
+  row.marked = Object.keys(marks).filter((mark) => found[mark]);
+  row.noted = row.marked.map((mark) => marks[mark](row)).join("; ");
+}
+
 // The marks of each row: a line written twice names the line of its other
 // copy; two students with the same problems (one surname, or two that
 // count alike) are told apart by the other's line. Each row gets `marked`,
@@ -112,21 +118,72 @@ export function markRows(rows) {
     row.twice = copies.length > 1 ? (copies[0] === row ? copies[1] : copies[0]).line : 0;
     const same = row.ranges[0] !== "" ? sameProblems(byRanges.get(row.ranges.join()), row) : null;
     row.same = same ? same.line : 0;
-    const found = { ...row.found, twice: row.twice > 0, same: row.same > 0 };
-    row.marked = Object.keys(marks).filter((mark) => found[mark]);
-    row.noted = row.marked.map((mark) => marks[mark](row)).join("; ");
+    note(row, { ...row.found, twice: row.twice > 0, same: row.same > 0 });
   }
   return rows;
 }
 
-// The table of a list: its rows as cells (the list's line, the name, the
-// word counted, the problems, the marks), the names of the marks any row
-// has, and the lines left out. `count` gives a word's row: the word as the
-// program counts it and the problems' ranges.
+// The whole list's pass, once every row is read: the marks that need the
+// other rows («повторяется», «те же задачи»), and the places of the rows
+// whose marks it changed, shown earlier with those their own text gave.
+export function markAll(rows) {
+  const before = rows.map((row) => row.noted);
+  markRows(rows);
+  const changed = [];
+  rows.forEach((row, at) => {
+    if (row.noted !== before[at]) {
+      changed.push(at);
+    }
+  });
+  return changed;
+}
+
+// A row as the table's cells: the list's line, the name, the word counted,
+// the problems, the marks.
+export function cellsOf(row) {
+  return [String(row.line), row.name, row.shown, ...row.ranges, row.noted];
+}
+
+// A list's table read a part at a time (see studentReader): `read(most)`
+// counts the students of at most `most` more records and gives their rows,
+// each marked by itself alone until `markAll`; `rows` and `left` hold
+// what is read so far, `done` and `line` say how far. `count` gives a
+// word's row: the word as the program counts it and the problems' ranges.
+export function tableReader(list, count) {
+  const students = studentReader(list);
+  const table = { rows: [], left: [], done: students.done, line: 0 };
+  table.read = (most) => {
+    const part = students.read(most);
+    const rows = part.rows.map((student) => markRows([tableRow(student, count)])[0]);
+    for (const row of rows) {
+      table.rows.push(row);
+    }
+    for (const each of part.left) {
+      table.left.push(each);
+    }
+    table.done = students.done;
+    table.line = students.line;
+    return rows;
+  };
+  return table;
+}
+
+// The names of the marks the rows have, for the note under the table.
+export function marksUsed(rows) {
+  const used = new Set();
+  for (const row of rows) {
+    for (const mark of row.marked) {
+      used.add(mark);
+    }
+  }
+  return used;
+}
+
+// The table of a list read whole: its rows as cells, the names of the
+// marks any row has, and the lines left out.
 export function tableRows(list, count) {
-  const read = students(list);
-  const rows = markRows(read.rows.map((student) => tableRow(student, count)));
-  const used = new Set(rows.flatMap((row) => row.marked));
-  return { left: read.left, marks: used, rows: rows.map((row) =>
-    [String(row.line), row.name, row.shown, ...row.ranges, row.noted]) };
+  const table = tableReader(list, count);
+  table.read(Infinity);
+  markAll(table.rows);
+  return { left: table.left, marks: marksUsed(table.rows), rows: table.rows.map(cellsOf) };
 }
