@@ -104,7 +104,9 @@ def figures():
 
 
 # The floor's script: the same numbers (for a Latin word, whose characters
-# are its bytes) and the same report and table, in one task each.
+# are its bytes) and the same report and table, in one task each: for a
+# list of distinct Latin names, as the benchmark's are, the same cells, the
+# marks of rows with the same problems among them, and the same elements.
 FLOOR = r"""
 const byId = (id) => document.getElementById(id);
 const firstWord = (text) => (/[^\t\n\v\f\r ]+/.exec(text) || [""])[0].slice(0, 51);
@@ -125,10 +127,16 @@ byId("form").addEventListener("submit", (event) => {
 byId("list").addEventListener("input", () => {
   const rows = document.createDocumentFragment();
   const lines = byId("list").value.split(/\r\n|\r|\n/).filter(firstWord);
+  const problems = lines.map((line) => ranges(firstWord(line)).map((r) => r.first + "–" + r.last));
+  const alike = new Map();
+  problems.forEach((found, at) => alike.set(found.join(), [...(alike.get(found.join()) || []), at + 1].slice(0, 2)));
   lines.forEach((line, at) => {
     const row = rows.appendChild(document.createElement("tr"));
-    [at + 1, line, firstWord(line), ...ranges(firstWord(line)).map((r) => r.first + "–" + r.last), ""].forEach((text, at) => cell(row, text, at));
+    const [first, second] = alike.get(problems[at].join());
+    const same = second ? "те же задачи, что и\u00a0в\u00a0строке " + (first === at + 1 ? second : first) : "";
+    [at + 1, line, firstWord(line), ...problems[at], same].forEach((text, at) => cell(row, text, at));
     row.cells[1].scope = "row";
+    row.className = same ? "marked" : "";
   });
   byId("rows").replaceChildren(rows);
   byId("table-box").hidden = byId("table").hidden = false;

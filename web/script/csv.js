@@ -58,7 +58,34 @@ export function readRecords(text, separator, from, most) {
     cells = [];
     cell = "";
   };
+  const lineEnd = /\r\n?|\n/g;
+  let quote = -1; // the next quote at or after `at`, found once for many lines
   while (at < text.length && ended < most) {
+    // A line with no quote, as most are, is split as it is.
+    if (at === start && cells.length === 0 && cell === "") {
+      lineEnd.lastIndex = at;
+      const ending = lineEnd.exec(text);
+      const end = ending ? ending.index : text.length;
+      if (quote < at && quote !== Infinity) {
+        quote = text.indexOf('"', at);
+        quote = quote < 0 ? Infinity : quote;
+      }
+      if (quote >= end) {
+        const whole = text.slice(at, end);
+        cells = separator ? whole.split(separator) : [whole];
+        cell = cells.pop();
+        if (!ending) {
+          at = end;
+          break;
+        }
+        endRecord(end);
+        at = lineEnd.lastIndex;
+        ++line;
+        start = at;
+        first = line;
+        continue;
+      }
+    }
     const c = text.charAt(at);
     const quoted = c === '"' && cell === "" ? quotedField(text, at, separator) : null;
     if (quoted) {

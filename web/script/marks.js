@@ -61,15 +61,19 @@ function tableRow(student, count) {
     capital: traps(word).capital,
     english,
   };
-  // Not A–Z: what code page 866 lacks, and what it has (№, Ї).
-  const lost = lostCharacters(word, counted.counted);
-  const other = Array.from(new Set(Array.from(counted.counted).filter((each) =>
+  // Not A–Z: what code page 866 lacks, and what it has (№, Ї). A word of
+  // ASCII alone, as most are, has neither, and is cut where its characters
+  // are its code units.
+  const ascii = /^[\0-\x7f]*$/.test(word);
+  const lost = ascii ? [] : lostCharacters(word, counted.counted);
+  const other = ascii ? [] : Array.from(new Set(Array.from(counted.counted).filter((each) =>
     each.codePointAt(0) > 0x7f)));
   found.latin = lost.length > 0 || other.length > 0;
   // Three ranges, even for a word the module counts as none.
   const ranges = [0, 1, 2].map((at) => counted.ranges[at] || "");
   // The word as the list spells it, as far as the program reads it.
-  const read = Array.from(word).slice(0, Array.from(counted.counted).length).join("");
+  const read = ascii ? word.slice(0, counted.counted.length)
+    : Array.from(word).slice(0, Array.from(counted.counted).length).join("");
   return { line: student.line, name: student.name, text: student.text,
     shown: found.passport ? keyboard + " \u2192 " + read : read, counted: counted.counted,
     lost, other, ranges, found };
@@ -100,10 +104,19 @@ function sameProblems(group, row) {
   return group.other;
 }
 
-// A row's marks by their names: `marked`, and `noted`, their text.
-function note(row, found) {
-  row.marked = Object.keys(marks).filter((mark) => found[mark]);
-  row.noted = row.marked.map((mark) => marks[mark](row)).join("; ");
+const markNames = Object.keys(marks);
+
+// A row's marks by their names, `marked`, and `noted`, their text: those
+// its own text gives (`found`) and those of its lines `twice` and `same`.
+function note(row) {
+  const marked = [];
+  for (const mark of markNames) {
+    if (mark === "twice" ? row.twice > 0 : mark === "same" ? row.same > 0 : row.found[mark]) {
+      marked.push(mark);
+    }
+  }
+  row.marked = marked;
+  row.noted = marked.length === 0 ? "" : marked.map((mark) => marks[mark](row)).join("; ");
 }
 
 // The marks of each row: a line written twice names the line of its other
@@ -112,13 +125,14 @@ function note(row, found) {
 // the names of its marks, and `noted`, their text.
 export function markRows(rows) {
   const byText = groupBy(rows, (row) => row.text);
-  const byRanges = groupBy(rows, (row) => row.ranges.join());
+  const byRanges = groupBy(rows, (row) => row.ranges.join("\t"));
   for (const row of rows) {
     const copies = byText.get(row.text);
     row.twice = copies.length > 1 ? (copies[0] === row ? copies[1] : copies[0]).line : 0;
-    const same = row.ranges[0] !== "" ? sameProblems(byRanges.get(row.ranges.join()), row) : null;
+    const same = row.ranges[0] !== "" ? sameProblems(byRanges.get(row.ranges.join("\t")), row)
+      : null;
     row.same = same ? same.line : 0;
-    note(row, { ...row.found, twice: row.twice > 0, same: row.same > 0 });
+    note(row);
   }
   return rows;
 }
@@ -151,21 +165,24 @@ export function cellsOf(row) {
 // word's row: the word as the program counts it and the problems' ranges.
 export function tableReader(list, count) {
   const students = studentReader(list);
-  const table = { rows: [], left: [], done: students.done, line: 0 };
-  table.read = (most) => {
+  const read = { rows: [], left: [], done: students.done, line: 0 };
+  read.read = (most) => {
     const part = students.read(most);
-    const rows = part.rows.map((student) => markRows([tableRow(student, count)])[0]);
+    const rows = part.rows.map((student) => tableRow(student, count));
     for (const row of rows) {
-      table.rows.push(row);
+      row.twice = 0;
+      row.same = 0;
+      note(row);
+      read.rows.push(row);
     }
     for (const each of part.left) {
-      table.left.push(each);
+      read.left.push(each);
     }
-    table.done = students.done;
-    table.line = students.line;
+    read.done = students.done;
+    read.line = students.line;
     return rows;
   };
-  return table;
+  return read;
 }
 
 // The names of the marks the rows have, for the note under the table.
@@ -182,8 +199,8 @@ export function marksUsed(rows) {
 // The table of a list read whole: its rows as cells, the names of the
 // marks any row has, and the lines left out.
 export function tableRows(list, count) {
-  const table = tableReader(list, count);
-  table.read(Infinity);
-  markAll(table.rows);
-  return { left: table.left, marks: marksUsed(table.rows), rows: table.rows.map(cellsOf) };
+  const read = tableReader(list, count);
+  read.read(Infinity);
+  markAll(read.rows);
+  return { left: read.left, marks: marksUsed(read.rows), rows: read.rows.map(cellsOf) };
 }

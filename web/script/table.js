@@ -62,12 +62,9 @@ function rowElement(cells) {
   return line;
 }
 
-// Rows made for the table, each kept to be marked again.
 function made(rows, into) {
   for (const each of rows) {
-    const element = rowElement(cellsOf(each));
-    reading.elements.push(element);
-    into.appendChild(element);
+    into.appendChild(rowElement(cellsOf(each)));
   }
 }
 
@@ -97,13 +94,18 @@ function readMore() {
 // The list read to its end: the rows marked again where the whole list
 // changes their marks, the rest of them in, and the length told once.
 function finish() {
-  const { table: read, elements, note } = reading;
+  const { table: read, note, rest } = reading;
+  // The first rows are in the table, the rest still off the document: the
+  // places of both in order, so that each is found at once.
+  const shown = byId("rows").children;
+  const early = shown.length;
   for (const at of markAll(read.rows)) {
+    const element = at < early ? shown[at] : rest.children[at - early];
     const noted = read.rows[at].noted;
-    elements[at].lastChild.textContent = noted;
-    elements[at].className = noted ? "marked" : "";
+    element.lastChild.textContent = noted;
+    element.className = noted ? "marked" : "";
   }
-  byId("rows").appendChild(reading.rest);
+  byId("rows").appendChild(rest);
   reading = null;
   table = read.rows;
   showNote(marksUsed(read.rows));
@@ -171,7 +173,7 @@ export function showTable(note = "") {
   byId("rows").textContent = "";
   table = [];
   const read = tableReader(text, row);
-  reading = { table: read, text, note, elements: [], rest: document.createDocumentFragment(),
+  reading = { table: read, text, note, rest: document.createDocumentFragment(),
     lines: 0, timer: 0 };
   while (read.rows.length < firstScreen && !read.done) {
     read.read(firstScreen - read.rows.length);
