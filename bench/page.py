@@ -28,6 +28,14 @@ same 1,000 names in a spreadsheet of a header and surname, name and group
 columns, opened through the file field; the time is from the field's change
 to the table's first rows laid out.
 
+The readers: a list of 10,000 names with a header and a name and a group
+column, pasted as above (tab-separated, as copied from the sheet) and as a
+10,000-row .xlsx opened through the file field, each timed to its whole
+table laid out; and each hostile file of tests/spreadsheets.py, timed from the file
+field's change to the page's sentence or its whole table, while the
+benchmark asks the page for its state every 50 ms and takes the longest
+that call took (a task of the page's that holds it up shows there).
+
 Each figure is one line of `line()`'s form, in the order figures() gives,
 the form web/README.md shows (tests/documents.py holds it to it). With
 --parts it prints instead, for the first report in each engine, where the
@@ -52,10 +60,22 @@ from xml.sax.saxutils import escape
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
 
+import spreadsheets  # noqa: E402
+
 LOADS = 25
 TABLES = 15
 FILES = 7
 
+# The readers' figures: a long list read whole from an .xlsx against the
+# same list pasted, and each hostile file's time to its answer.
+READS = 7
+LONG_PASTED = "{}: 10,000 lines pasted, all rows (ms)"
+LONG_XLSX = "{}: a 10,000-row .xlsx, all rows (ms)"
+HOSTILE = "{{}}: hostile {} (ms)"
+LONGEST_CALL = "{}: hostile files, longest call (ms)"
+READER_FIGURES = dict([(LONG_PASTED, ""), (LONG_XLSX, "within 1.5 times the list pasted")] +
+                      [(HOSTILE.format(name), "within 3 s") for name in spreadsheets.HOSTILE] +
+                      [(LONGEST_CALL, "within 1 s")])
 NAMES = ["chromium", "webkit", "firefox"]
 THROTTLED = "chromium 6× CPU"
 
@@ -99,6 +119,7 @@ def figures():
             chosen = ENGINE_FIGURES if engine == name else ENGINE_FIGURES[:3]
             shown += [(figure.format(engine), goal.format(RATIO_GOALS[engine]))
                       for figure, goal in chosen]
+        shown += [(figure.format(name), goal) for figure, goal in READER_FIGURES.items()]
         shown += [(figure.format(name), goal) for figure, goal in TABLE_FIGURES]
     return shown
 
@@ -538,6 +559,105 @@ def parts(name, page, folder):
                     f"{part} {time:.1f} ms" for part, time in shown.items()))
 
 
+WHOLE_FROM_FILE = """
+var file = document.getElementById("file");
+var status = document.getElementById("table-status");
+window.answered = null;
+file.addEventListener("change", function () {
+  var start = performance.now();
+  new MutationObserver(function (changes, observer) {
+    // The page's answer, not how far its reading of a long list is.
+    if (status.textContent && !status.hasAttribute("aria-busy")) {
+      observer.disconnect();
+      document.getElementById("table").getBoundingClientRect();
+      window.answered = [performance.now() - start, status.textContent,
+                         document.querySelectorAll("#rows tr").length];
+    }
+  }).observe(status, {childList: true, characterData: true, subtree: true});
+}, {once: true});
+status.textContent = "";
+"""
+
+LONG_GROUP = [f"{chr(ord('A') + i % 26)}{'ovaeinskij'[:3 + i % 7]}{i} {chr(65 + i % 20)}."
+              f"{chr(66 + i % 17)}." for i in range(10000)]
+
+
+def answer_ms(driver, path):
+    """The time from choosing the file to the page's answer: its sentence,
+    or its whole table laid out; with the answer, the rows shown and the
+    longest a script call took while the page read it."""
+    import time
+
+    driver.get(Path(path).parent.joinpath("page.html").as_uri())
+    driver.find_element("tag name", "summary").click()
+    driver.execute_script(WHOLE_FROM_FILE)
+    driver.find_element("id", "file").send_keys(str(path))
+    longest = 0
+    for _ in range(600):
+        asked = time.monotonic()
+        answered = driver.execute_script("return window.answered")
+        longest = max(longest, time.monotonic() - asked)
+        if answered:
+            return answered[0], answered[1], answered[2], longest * 1000
+        time.sleep(0.05)
+    raise RuntimeError(f"no answer to {path}")
+
+
+def pasted_whole_ms(driver, text, rows):
+    """The time from a paste to the whole table laid out."""
+    _, whole, shown = driver.execute_async_script(TABLE_OF, text)
+    assert shown == rows, shown
+    return whole
+
+
+def measure_reading(name, page, folder):
+    """The readers' figures in one engine: the 10,000-row list pasted and
+    as an .xlsx, each read whole, and each hostile file's answer."""
+    from selenium.webdriver.support.ui import WebDriverWait
+
+    from browser import browser
+
+    Path(folder, "page.html").write_bytes(page.read_bytes())
+    sheet = Path(folder, "long.xlsx")
+    sheet.write_bytes(spreadsheets.group_xlsx(LONG_GROUP))
+    hostile = []
+    for _, file_name, data, _ in spreadsheets.hostile():
+        Path(folder, file_name).write_bytes(data)
+        hostile.append(Path(folder, file_name))
+    with browser(name) as driver:
+        # The same rows as the sheet's, copied from it: tab-separated.
+        text = "\n".join(["Фамилия\tИмя\tГруппа"] + [
+            entry.replace(" ", "\t") + f"\t{number % 4 + 1}"
+            for number, entry in enumerate(LONG_GROUP, 2)])
+        # Each paste and each file in turn, so that a load on the machine
+        # falls on both alike.
+        pasted, files = [], []
+        for _ in range(READS):
+            driver.get(page.as_uri())
+            WebDriverWait(driver, 10).until(lambda d: d.execute_script(
+                "return document.getElementById('rows') !== null"))
+            # Pasted into the teacher's part open, as the file is opened
+            # from it: its table is laid out in both.
+            driver.find_element("tag name", "summary").click()
+            pasted.append(pasted_whole_ms(driver, text, 10000))
+            time_ms, status, rows, _ = answer_ms(driver, sheet)
+            assert rows == 10000 and status.startswith("Строк"), status
+            files.append(time_ms)
+        answers = [[answer_ms(driver, path) for _ in range(3)] for path in hostile]
+    ratio = statistics.median(files) / statistics.median(pasted)
+    lines = [(LONG_PASTED, statistics.median(pasted), spread(pasted)),
+             (LONG_XLSX, statistics.median(files),
+              f"{spread(files)}; {READER_FIGURES[LONG_XLSX]}: {ratio:.2f}")]
+    for file_name, runs in zip(spreadsheets.HOSTILE, answers):
+        times = [run[0] for run in runs]
+        figure = HOSTILE.format(file_name)
+        lines.append((figure, statistics.median(times), f"{spread(times)}; {READER_FIGURES[figure]}"))
+    longest = max(run[3] for runs in answers for run in runs)
+    lines.append((LONGEST_CALL, longest, READER_FIGURES[LONGEST_CALL]))
+    for figure, value, note in lines:
+        print(line(figure.format(name), f"{value:.1f}", note))
+
+
 def main(page, names, breakdown=False):
     page = Path(page).resolve()
     from browser import NEEDS
@@ -562,6 +682,7 @@ def main(page, names, breakdown=False):
                 parts(name, page, folder)
             else:
                 measure(name, page, folder)
+                measure_reading(name, page, folder)
                 measure_table(name, page, folder)
 
 

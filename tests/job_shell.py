@@ -22,6 +22,7 @@ class Job:
     slave: int
     commands: int
     events: object
+    before: list = None  # the terminal's modes before the job started
     process: object = None
     screen: bytearray = field(default_factory=bytearray)
 
@@ -82,6 +83,7 @@ def start(restore_modes):
     """Starts the program as a foreground job. With `restore_modes` the shell
     puts its own terminal modes back whenever the job stops."""
     master, slave = os.openpty()
+    before = termios.tcgetattr(slave)
     commands_read, commands_write = os.pipe()
     events_read, events_write = os.pipe()
     shell = os.fork()
@@ -95,7 +97,7 @@ def start(restore_modes):
             os._exit(0)
     os.close(commands_read)
     os.close(events_write)
-    job = Job(shell, 0, master, slave, commands_write, os.fdopen(events_read))
+    job = Job(shell, 0, master, slave, commands_write, os.fdopen(events_read), before)
     first = next_event(job)
     if not first.startswith("pid "):
         close(job)

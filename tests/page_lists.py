@@ -4,11 +4,12 @@ kept in tests/fixtures): CSV in three encodings and with each separator, a
 № column, a title and a header row, a school's numbered list with its
 headings, totals and signature, typographic characters, Cyrillic names
 with every letter of the passport table, capitals, two students with one
-surname, letters code page 866 lacks, an .xlsx and an .ods, empty files,
-and the files that are no list, refused with one sentence. Each row's
-problems are the console program's for the word the student types: the
-passport spelling of a Cyrillic surname, a surname in capitals as typed.
-The rules themselves, case by case, are the unit tests' (tests/script).
+surname, letters code page 866 lacks, an .xlsx and an .ods, and empty
+files (the files refused, and the hostile ones, are tests/page_hostile.py's).
+Each row's problems are the console program's for the word the student
+types: the passport spelling of a Cyrillic surname, a surname in capitals
+as typed. The rules themselves, case by case, are the unit tests'
+(tests/script).
 
     ASSIGN_PAGE=build/web/assign.html ASSIGN_PROGRAM=build/assign \\
         ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page_lists.py
@@ -16,7 +17,6 @@ The rules themselves, case by case, are the unit tests' (tests/script).
 Needs what tests/web_page.py needs."""
 
 import io
-import re
 import unittest
 import zipfile
 from pathlib import Path
@@ -312,61 +312,6 @@ SPREADSHEETS = [
 ]
 
 
-# Spreadsheets no program wrote: repeats and places beyond the largest sheet
-# (1048576 rows, 16384 columns, 32767 characters in a cell), each before a
-# name that must then not be read, after one that must; none may hang the page.
-HOSTILE_ODS = ods(ods_row(("Tulsov", 1)) +
-                  ods_row((None, 10 ** 9), ("Ivanov", 1)) +
-                  ods_row(("Petrov<text:s text:c=\"1000000000\"/>P.", 1)) +
-                  ods_row((None, 1), repeated=10 ** 9) + ods_row(("Orlova", 1)))
-HOSTILE_XLSX = xlsx('<row r="1"><c r="A1" t="inlineStr"><is><t>Tulsov</t></is></c></row>'
-                    '<row r="2"><c r="ZZZZZZZZ2" t="inlineStr"><is><t>Ivanov</t></is></c></row>'
-                    '<row r="1000000000"><c r="A1000000000" t="inlineStr"><is><t>Orlova</t>'
-                    '</is></c></row>', "", [])
-
-
-def damaged_zip():
-    """An .xlsx whose central directory puts an entry's local header past
-    the end of the file."""
-    data = bytearray(xlsx("", "", []))
-    entry = data.rfind(b"PK\x01\x02")
-    data[entry + 42:entry + 46] = (len(data) + 1000).to_bytes(4, "little")
-    return bytes(data)
-
-
-def docx():
-    out = io.BytesIO()
-    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
-        archive.writestr("[Content_Types].xml", "<Types/>")
-        archive.writestr("word/document.xml", "<w:document/>")
-    return out.getvalue()
-
-
-def plain_zip():
-    out = io.BytesIO()
-    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
-        archive.writestr("list.txt", "Tulsov\n")
-    return out.getvalue()
-
-
-PNG = (b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00\x00"
-       b"\x00\x1f\x15\xc4\x89\x00\x00\x00\rIDATx\x9cc\xf8\x0f\x00\x00\x01\x01\x00\x05\x18\xd8N"
-       b"\x00\x00\x00\x00IEND\xaeB`\x82")
-PDF = b"%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n"
-OLE = b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1" + b"\x00" * 504
-
-# Files that are no list: the kind each seems to be.
-REFUSED = [
-    ("group.docx", docx(), "документ Word (.docx)"),
-    ("group.pdf", PDF, "документ PDF"),
-    ("photo.png", PNG, "изображение PNG"),
-    ("group.xls", OLE, "таблица Excel старого формата (.xls)"),
-    ("group.doc", OLE, "документ Word старого формата (.doc)"),
-    ("lists.zip", plain_zip(), "архив ZIP"),
-]
-SAVE_AS = "список можно сохранить как CSV или .xlsx в Excel или LibreOffice Calc"
-
-
 class Kinds(unittest.TestCase):
     def check(self, name, data, rows, left):
         opened(name, data)
@@ -411,55 +356,6 @@ class Kinds(unittest.TestCase):
                 # Up to the last row with text: no empty repeats written out.
                 self.assertLess(len(lines), 10)
                 self.assertNotEqual(lines[-1].strip(), "")
-
-    def test_files_that_are_no_list_are_refused_with_one_sentence(self):
-        for name, data, kind in REFUSED:
-            with self.subTest(name):
-                opened(name, data)
-                status = text_of("table-status")
-                self.assertTrue(status.startswith(f"Это, похоже, {kind}, а не список группы: "),
-                                status)
-                self.assertIn(SAVE_AS, status)
-                self.assertEqual(len(re.findall(r"[.!?](?:\s|$)", status)), 1, status)
-                self.assertFalse(shown("table"))
-                self.assertEqual(driver().find_element(By.ID, "list").get_property("value"), "")
-
-    def test_hostile_and_damaged_spreadsheets(self):
-        for name, data, expected in [("group.ods", HOSTILE_ODS, ["Tulsov", "Petrov"]),
-                                     ("group.xlsx", HOSTILE_XLSX, ["Tulsov"])]:
-            with self.subTest(name):
-                opened(name, data)
-                wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"))
-                self.assertEqual([cells[2] for cells in table_rows()], expected)
-        with self.subTest("content that inflates past the room of any list"):
-            out = io.BytesIO()
-            with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as archive:
-                archive.writestr("mimetype", "application/vnd.oasis.opendocument.spreadsheet")
-                archive.writestr("content.xml", b" " * (80 * 1024 * 1024))
-            opened("group.ods", out.getvalue())
-            self.assertTrue(text_of("table-status").startswith(
-                "Файл слишком велик для списка группы: "), text_of("table-status"))
-        with self.subTest("a local header past the end"):
-            opened("group.xlsx", damaged_zip())
-            self.assertTrue(text_of("table-status").startswith(
-                "Файл не удалось прочитать — похоже, он повреждён: "), text_of("table-status"))
-
-    def test_a_browser_that_cannot_inflate_asks_for_csv(self):
-        for name, script in [("no DecompressionStream", "delete window.DecompressionStream;"),
-                             ("one that refuses deflate-raw",
-                              "window.DecompressionStream = function (format) {"
-                              "  throw new TypeError(format); };")]:
-            with self.subTest(name):
-                open_page(page.variant("older", lambda text: page.with_script_first(text, script)))
-                driver().find_element(By.TAG_NAME, "summary").click()
-                path = Path(page.folder, "group.xlsx")
-                path.write_bytes(XLSX)
-                driver().find_element(By.ID, "file").send_keys(str(path))
-                wait_for(lambda: text_of("table-status"))
-                self.assertEqual(text_of("table-status"),
-                                 "Этот браузер не умеет читать файлы .xlsx и .ods: список можно "
-                                 "сохранить как CSV в Excel или LibreOffice Calc («Сохранить как»)"
-                                 " или просто скопировать фамилии в поле выше.")
 
     def test_the_same_file_opened_again_after_an_edit_is_read_again(self):
         path = Path(page.folder, "group.txt")

@@ -109,6 +109,9 @@ class Session:
     master: int
     slave: int
     screen: bytearray = field(default_factory=bytearray)
+    # The terminal's modes before the program started, as the terminal
+    # reports them back: what it must leave.
+    before: list = None
 
 
 def take_terminal(ignored_signals=()):
@@ -123,16 +126,23 @@ def take_terminal(ignored_signals=()):
     return child
 
 
-def start_in_terminal(stdin=None, ignored_signals=(), locale=C_LOCALE, wrapper=()):
+def start_in_terminal(stdin=None, ignored_signals=(), locale=C_LOCALE, wrapper=(), modes=None):
     """Starts the program with a new pseudo-terminal as its controlling
     terminal and standard output; standard input is the terminal too unless
-    a file object is given. `wrapper` is a command to run it under."""
+    a file object is given. `wrapper` is a command to run it under. `modes`,
+    if given, changes the terminal's attributes (a list, as tcgetattr gives
+    it) before the program starts, as stty would have."""
     master, slave = os.openpty()
+    if modes is not None:
+        attributes = termios.tcgetattr(slave)
+        modes(attributes)
+        termios.tcsetattr(slave, termios.TCSANOW, attributes)
+    before = termios.tcgetattr(slave)
     process = subprocess.Popen([*wrapper, binary()], stdin=stdin if stdin is not None else slave,
                                stdout=slave, stderr=slave, start_new_session=True,
                                env=environment(locale),
                                preexec_fn=take_terminal(ignored_signals))
-    return Session(process, master, slave)
+    return Session(process, master, slave, before=before)
 
 
 def read_screen(session, until, timeout=5.0):
@@ -177,6 +187,51 @@ def wait_for_raw_mode(session, timeout=5.0):
     wait_until(lambda: is_raw(session) or ended(), "raw mode", timeout, interval=0.01)
     if ended():
         raise AssertionError("the program ended without entering raw mode")
+
+
+def is_editing(session):
+    """Whether the line editor's mode is on: line editing off, the signal
+    keys on."""
+    local = termios.tcgetattr(session.slave)[3]
+    return not local & termios.ICANON and bool(local & termios.ISIG)
+
+
+def wait_for_editing(session, timeout=5.0):
+    """A line whose screen is checked byte for byte is typed once the editor
+    waits for its first key: typed before, the terminal's own line mode
+    echoes what came first, or the editor takes what came with its mode for
+    typed ahead, and draws it once more."""
+    def ended():
+        return session.process.poll() is not None
+
+    def waiting():
+        return is_editing(session) and waiting_call(session.process.pid) is not None
+
+    wait_until(lambda: waiting() or ended(), "the line editor's wait for a key", timeout,
+               interval=0.01)
+    if ended():
+        raise AssertionError("the program ended without editing the line")
+
+
+def waiting_call(pid):
+    """The system call the process is blocked in, its number and arguments,
+    or None while it runs, as Linux's /proc tells (an emulator's process is
+    blocked in the host's calls). The wait for a key and the wait within
+    one differ in the call or in its timeout argument."""
+    try:
+        with open(f"/proc/{pid}/syscall") as f:
+            fields = f.read().split()
+    except OSError:  # ending: no call to tell
+        return None
+    if not fields or fields[0] in ("running", "-1"):  # -1: blocked outside any call
+        return None
+    return tuple(fields[:7])
+
+
+def bytes_read(pid):
+    """How many bytes the process has read so far, from anywhere."""
+    with open(f"/proc/{pid}/io") as f:
+        return int(dict(line.split(": ") for line in f)["rchar"])
 
 
 def type_keys(session, data):

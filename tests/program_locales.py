@@ -8,8 +8,8 @@ import unittest
 
 import program
 from program import (HEAD, IVANOV_REPORT, TAIL, close, finish, on_screen, pending_input,
-                     read_screen, run_piped, start_in_terminal, type_keys, wait_for_raw_mode,
-                     without_paste_mode)
+                     read_screen, run_piped, start_in_terminal, type_keys, wait_for_editing,
+                     wait_for_raw_mode, without_paste_mode)
 
 # Each set under one of the ways a locale is named, each variable in turn.
 SETS = [
@@ -76,6 +76,7 @@ class InATerminal(unittest.TestCase):
         session = self.start(locale)
         head = on_screen(in_set(HEAD.decode("cp866"), charset))
         read_screen(session, head)
+        wait_for_editing(session)
         type_keys(session, in_set("Иванов\r", charset))
         wait_for_raw_mode(session)
         type_keys(session, key)

@@ -1,27 +1,39 @@
 """Signals and hangups during the key wait: the terminal's modes are always
 put back, and the program ends or stops as the signal means."""
 
+import fcntl
 import os
 import shlex
 import signal
+import struct
 import tempfile
 import termios
-import time
 import unittest
 
-from program import (HEAD, TAIL, binary, close, drain_screen, finish, is_raw, on_screen,
-                     read_screen, start_bash, start_in_terminal, type_keys, wait_for_raw_mode,
-                     wait_until)
+from program import (HEAD, PASTE_MODE, TAIL, binary, close, drain_screen, expected_report, finish,
+                     is_raw, on_screen, read_screen, start_bash, start_in_terminal, type_keys,
+                     wait_for_editing, wait_for_raw_mode, wait_until, waiting_call)
 import job_shell
 
-# qemu-user stops itself with SIGSTOP, whichever signal stopped the program
-# it runs: under an emulator a stop's own signal cannot be seen.
+# qemu-user may stop itself with SIGSTOP, whichever signal stopped the
+# program it runs (it does for a signal that the program's handler did not
+# take): under an emulator a stop's own signal cannot always be seen.
 EMULATED = bool(os.environ.get("ASSIGN_EMULATOR"))
 
 
-def stopped_event(number):
-    """The scripted shell's line for its job stopped by `number`."""
-    return f"stopped {int(signal.SIGSTOP if EMULATED else number)}"
+def stopped_events(number):
+    """The scripted shell's lines for its job stopped by `number`."""
+    events = {f"stopped {int(number)}"}
+    return events | {f"stopped {int(signal.SIGSTOP)}"} if EMULATED else events
+
+
+def signal_pending(pid, number):
+    """Whether the signal waits to be taken by the process (blocked, or not
+    yet delivered), as Linux's /proc tells."""
+    with open(f"/proc/{pid}/status") as f:
+        fields = dict(line.split(":", 1) for line in f)
+    bit = 1 << (int(number) - 1)
+    return any(int(fields[name], 16) & bit for name in ("SigPnd", "ShdPnd"))
 
 
 def set_editing_modes(slave):
@@ -37,11 +49,10 @@ class EndingSignals(unittest.TestCase):
     def waiting_session(self, ignored_signals=()):
         session = start_in_terminal(ignored_signals=ignored_signals)
         self.addCleanup(close, session)
-        before = termios.tcgetattr(session.slave)
         read_screen(session, on_screen(HEAD))
         type_keys(session, b"abc\r")
         wait_for_raw_mode(session)
-        return session, before
+        return session, session.before
 
     def test_signal_from_outside_restores_modes_and_ends_by_it(self):
         for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT):
@@ -54,8 +65,10 @@ class EndingSignals(unittest.TestCase):
     def test_signal_ignored_at_start_stays_ignored(self):
         session, _ = self.waiting_session(ignored_signals=(signal.SIGTERM,))
         session.process.send_signal(signal.SIGTERM)
-        time.sleep(0.2)
-        self.assertIsNone(session.process.poll())
+        # Taken before the key is typed: the program could not end by it
+        # after the key.
+        wait_until(lambda: not signal_pending(session.process.pid, signal.SIGTERM),
+                   "SIGTERM taken", 5, interval=0.01)
         type_keys(session, b"y")
         self.assertEqual(finish(session), ord("y"))
 
@@ -70,11 +83,85 @@ class EndingSignals(unittest.TestCase):
                 self.assertEqual(finish(session), status)
 
 
+def shown_after(session, start, text, count=1):
+    """Reads the screen until `text` has been shown `count` times past
+    `start`; returns what came after `start`."""
+    def shown():
+        drain_screen(session, 0.05)
+        return session.screen[start:].count(text) >= count
+    wait_until(shown, lambda: f"{text!r} {count} times; after: {bytes(session.screen[start:])!r}",
+               5)
+    return bytes(session.screen[start:])
+
+
+class LineEditor(unittest.TestCase):
+    """Signals while the line is edited, with the program as its own session
+    leader (`xterm -e assign`, `ssh -t host assign`)."""
+
+    def editing_session(self, typed):
+        session = start_in_terminal()
+        self.addCleanup(close, session)
+        read_screen(session, on_screen(HEAD))
+        wait_for_editing(session)
+        shown = len(session.screen)
+        type_keys(session, typed)
+        shown_after(session, shown, typed)
+        return session, termios.tcgetattr(session.slave)
+
+    def finish_line(self, session, keys, word):
+        type_keys(session, keys)
+        wait_for_raw_mode(session)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+        self.assertIn(on_screen(expected_report(word)), session.screen)
+        self.assertEqual(termios.tcgetattr(session.slave), session.before)
+
+    def test_ctrl_z_that_nothing_could_continue_goes_on_editing(self):
+        # No shell could continue the program, so the kernel discards its
+        # stop: the editor takes its modes back at once (paste bracketing
+        # too), draws the line again and edits on.
+        session, editing = self.editing_session(b"Tulsv")
+        shown = len(session.screen)
+        type_keys(session, b"\x1a")
+        after = shown_after(session, shown, PASTE_MODE[0])
+        self.assertLess(after.index(PASTE_MODE[1]), after.index(PASTE_MODE[0]))
+        shown_after(session, shown, b"Tulsv")
+        self.assertEqual(termios.tcgetattr(session.slave), editing)
+        self.finish_line(session, b"\x1b[Do\r", b"Tulsov")
+
+    def test_a_signal_just_before_the_read_is_drawn_at_once(self):
+        # A change of size or a continue that comes while the editor writes
+        # the echo, held up here by the terminal's output being suspended:
+        # the line is drawn again before the editor waits for the next key.
+        def resize(session):
+            fcntl.ioctl(session.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 40, 0, 0))
+
+        def send_sigcont(session):
+            session.process.send_signal(signal.SIGCONT)
+
+        for name, send in (("SIGWINCH", resize), ("SIGCONT", send_sigcont)):
+            with self.subTest(name):
+                session, _ = self.editing_session(b"Tulsov")
+                pid = session.process.pid
+                wait_until(lambda: waiting_call(pid) is not None, "the wait for a key", 5,
+                           interval=0.01)
+                idle = waiting_call(pid)
+                termios.tcflow(session.slave, termios.TCOOFF)
+                shown = len(session.screen)
+                type_keys(session, b"x")
+                wait_until(lambda: waiting_call(pid) not in (None, idle), "the echo held up", 5,
+                           interval=0.01)
+                send(session)
+                termios.tcflow(session.slave, termios.TCOON)
+                shown_after(session, shown, b"\r\x1b[J")
+                self.finish_line(session, b"\r", b"Tulsovx")
+
+
 class JobControl(unittest.TestCase):
     def waiting_job(self, restore_modes):
         job = job_shell.start(restore_modes)
         self.addCleanup(job_shell.close, job)
-        before = termios.tcgetattr(job.slave)
+        before = job.before
         read_screen(job, on_screen(HEAD))
         type_keys(job, b"abc\r")
         wait_for_raw_mode(job)
@@ -96,7 +183,7 @@ class JobControl(unittest.TestCase):
 
     def stop(self, job, before, number=signal.SIGTSTP):
         os.kill(job.pid, number)
-        self.assertEqual(job_shell.next_event(job), stopped_event(number))
+        self.assertIn(job_shell.next_event(job), stopped_events(number))
         self.assertEqual(termios.tcgetattr(job.slave), before)
 
     def test_bg_leaves_the_terminal_to_the_shell_and_fg_takes_it_again(self):
@@ -105,7 +192,7 @@ class JobControl(unittest.TestCase):
         job, before = self.waiting_job(restore_modes=False)
         self.stop(job, before)
         job_shell.resume_in_background(job)
-        self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGTTIN))
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTTIN))
         self.assertEqual(termios.tcgetattr(job.slave), before)
         self.continue_and_press(job, before)
 
@@ -137,7 +224,7 @@ class JobControl(unittest.TestCase):
                 self.stop(job, before)
                 editing = set_editing_modes(job.slave)
                 job_shell.resume_in_background(job)
-                self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGTTIN))
+                self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTTIN))
                 self.assertEqual(termios.tcgetattr(job.slave), editing)
                 os.kill(job.pid, number)
                 job_shell.resume_in_background(job)  # as a shell's kill continues a stopped job
@@ -154,7 +241,7 @@ class JobControl(unittest.TestCase):
             with self.subTest(signal.Signals(number).name):
                 job, before = self.waiting_job(restore_modes=True)
                 os.kill(job.pid, signal.SIGSTOP)
-                self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGSTOP))
+                self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGSTOP))
                 self.assertEqual(termios.tcgetattr(job.slave), before)
                 editing = set_editing_modes(job.slave)
                 os.kill(job.pid, number)
@@ -167,7 +254,7 @@ class JobControl(unittest.TestCase):
         # program must take raw mode again when continued.
         job, before = self.waiting_job(restore_modes=True)
         os.kill(job.pid, signal.SIGSTOP)
-        self.assertEqual(job_shell.next_event(job), stopped_event(signal.SIGSTOP))
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGSTOP))
         self.continue_and_press(job, before)
 
 

@@ -1,56 +1,67 @@
 """The whole program in a real pseudo-terminal: what the screen shows, the
 key read in raw mode, and the terminal as it is left."""
 
+import fcntl
+import os
 import shutil
+import struct
 import tempfile
 import termios
 import time
 import unittest
 
 import program
-from program import (ABC_REPORT, HEAD, TAIL, UTF8_LOCALE, close, finish, in_utf8, on_screen,
-                     pending_input, read_screen, start_in_terminal, type_keys, wait_for_raw_mode,
-                     wait_until, without_paste_mode)
+from program import (ABC_REPORT, C_LOCALE, HEAD, PASTE_MODE, TAIL, UTF8_LOCALE, bytes_read, close,
+                     finish, in_utf8, on_screen, pending_input, read_screen, start_in_terminal,
+                     type_keys, wait_for_editing, wait_for_raw_mode, wait_until, waiting_call,
+                     without_paste_mode)
 
 
-def set_erase_character(session, erase):
-    """The terminal's erase character, as stty erase sets it (0 disables it
-    on Linux)."""
-    attributes = termios.tcgetattr(session.slave)
-    attributes[6][termios.VERASE] = bytes([erase])
-    termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
+def erase_character(erase):
+    """The terminal's erase character set, as stty erase sets it (0 disables
+    it on Linux)."""
+    def change(attributes):
+        attributes[6][termios.VERASE] = bytes([erase])
+    return change
 
 
-def waiting_call(pid):
-    """The number of the system call the process is blocked in, or None
-    while it runs, as Linux's /proc tells (an emulator's process is blocked
-    in the host's calls)."""
-    with open(f"/proc/{pid}/syscall") as f:
-        number = f.read().split()[0]
-    return None if number == "running" else int(number)
-
-
-def bytes_read(pid):
-    """How many bytes the process has read so far, from anywhere."""
-    with open(f"/proc/{pid}/io") as f:
-        return int(dict(line.split(": ") for line in f)["rchar"])
+def input_stripped_to_seven_bits(attributes):
+    attributes[0] |= termios.ISTRIP
 
 
 def idle_key_wait(session):
     """Once the program waits for its first key, with nothing typed: the
-    call it is blocked in and the bytes it has read."""
+    call it is blocked in (with its arguments) and the bytes it has read."""
     pid = session.process.pid
     wait_until(lambda: waiting_call(pid) is not None, "the wait for the first key", 5,
                interval=0.01)
     return waiting_call(pid), bytes_read(pid)
 
 
+def unread(session):
+    """How many bytes wait in the terminal's input, read by nobody."""
+    count = fcntl.ioctl(session.slave, termios.FIONREAD, b"\0\0\0\0")
+    return struct.unpack("i", count)[0]
+
+
+def wait_until_all_is_read(session):
+    """Waits until the program has read everything typed and is blocked
+    waiting for more, or has ended."""
+    pid = session.process.pid
+
+    def idle():
+        return session.process.poll() is not None or (
+            unread(session) == 0 and waiting_call(pid) is not None)
+
+    wait_until(idle, "the program to read all that was typed", 5, interval=0.01)
+
+
 def wait_for_the_next_key(session, idle, typed):
     """Waits until the program has read the `typed` bytes since it was `idle`
     and is blocked again in the call it waits for a key in: within a key's
     sequence or a reply it would be waiting out the escape timeout instead,
-    in another call. So what comes next comes after the timeout, however
-    slow the machine."""
+    in another call or with a timeout. So what comes next comes after the
+    timeout, however slow the machine."""
     pid = session.process.pid
     reading, before = idle
 
@@ -65,9 +76,11 @@ def wait_for_the_next_key(session, idle, typed):
 
 
 def answer_prompt(session, head, word, key):
-    """Types the word once `head` is on the screen, then the key once the
-    program waits in raw mode; returns the exit status."""
+    """Types the word once `head` is on the screen and the line editor reads,
+    then the key once the program waits in raw mode; returns the exit
+    status."""
     read_screen(session, head)
+    wait_for_editing(session)
     type_keys(session, word)
     wait_for_raw_mode(session)
     type_keys(session, key)
@@ -75,15 +88,13 @@ def answer_prompt(session, head, word, key):
 
 
 class TerminalRun(unittest.TestCase):
-    def start(self, stdin=None):
-        session = start_in_terminal(stdin)
+    def start(self, stdin=None, modes=None):
+        session = start_in_terminal(stdin, modes=modes)
         self.addCleanup(close, session)
         return session
 
     def run_with_key(self, key, word=b"abc\r", erase=None):
-        session = self.start()
-        if erase is not None:
-            set_erase_character(session, erase)
+        session = self.start(modes=erase_character(erase) if erase is not None else None)
         return session, answer_prompt(session, on_screen(HEAD), word, key)
 
     def test_prompt_is_shown_before_the_word_is_typed(self):
@@ -122,14 +133,13 @@ class TerminalRun(unittest.TestCase):
 
     def test_modes_after_the_run_are_those_before(self):
         session = self.start()
-        before = termios.tcgetattr(session.slave)
         read_screen(session, on_screen(HEAD))
         type_keys(session, b"abc\r")
         wait_for_raw_mode(session)
-        self.assertNotEqual(termios.tcgetattr(session.slave), before)
+        self.assertNotEqual(termios.tcgetattr(session.slave), session.before)
         type_keys(session, b"\x03")
         self.assertEqual(finish(session), 3)
-        self.assertEqual(termios.tcgetattr(session.slave), before)
+        self.assertEqual(termios.tcgetattr(session.slave), session.before)
 
     def test_backspace_is_the_erase_character(self):
         cases = [("erase DEL, Backspace sends DEL", 0x7F, b"\x7f", 8),
@@ -169,12 +179,18 @@ class TerminalRun(unittest.TestCase):
         self.assertEqual(pending_input(session), b"\x1b[A")
 
     def test_a_sequence_split_across_writes_is_one_key(self):
+        # The rest is typed as soon as the program has read the first part,
+        # well within the escape timeout, and not before: the program has
+        # had to wait for it.
         session = self.start()
         read_screen(session, on_screen(HEAD))
         type_keys(session, b"abc\r")
         wait_for_raw_mode(session)
+        idle = idle_key_wait(session)
         type_keys(session, b"\x1b[")
-        time.sleep(0.02)
+        pid = session.process.pid
+        wait_until(lambda: bytes_read(pid) - idle[1] == 2, "the first part read", 5,
+                   interval=0.001)
         type_keys(session, b"A")
         self.assertEqual(finish(session), 224)
         self.assertEqual(pending_input(session), b"")
@@ -206,11 +222,29 @@ class TerminalRun(unittest.TestCase):
                 self.assertEqual(finish(session), key[0])
                 self.assertEqual(pending_input(session), left)
 
+    def test_a_letter_whose_bytes_come_apart_is_one_key(self):
+        # Over a slow link a letter's second byte may lag far behind the
+        # escape timeout: the wait takes it all the same, and leaves nothing
+        # of the letter for the shell.
+        letter = "ж".encode()
+        for name, locale, head in (("C", C_LOCALE, HEAD), ("C.UTF-8", UTF8_LOCALE, in_utf8(HEAD))):
+            with self.subTest(name):
+                session = start_in_terminal(locale=locale)
+                self.addCleanup(close, session)
+                read_screen(session, on_screen(head))
+                type_keys(session, b"abc\r")
+                wait_for_raw_mode(session)
+                idle = idle_key_wait(session)
+                type_keys(session, letter[:1])
+                wait_until(lambda: bytes_read(session.process.pid) - idle[1] == 1,
+                           "the first byte read", 5, interval=0.01)
+                time.sleep(0.2)
+                type_keys(session, letter[1:])
+                self.assertEqual(finish(session), "ж".encode("cp866")[0])
+                self.assertEqual(pending_input(session), b"")
+
     def test_eight_bits_pass_whatever_the_terminal_had_set(self):
-        session = self.start()
-        attributes = termios.tcgetattr(session.slave)
-        attributes[0] |= termios.ISTRIP
-        termios.tcsetattr(session.slave, termios.TCSANOW, attributes)
+        session = self.start(modes=input_stripped_to_seven_bits)
         status = answer_prompt(session, on_screen(HEAD), b"abc\r", "ж".encode())
         self.assertEqual(status, "ж".encode("cp866")[0])
         self.assertEqual(pending_input(session), b"")
@@ -227,7 +261,7 @@ class TerminalRun(unittest.TestCase):
         read_screen(session, on_screen(HEAD))
         type_keys(session, b"Tulsov A.A.\r")
         wait_for_raw_mode(session)
-        time.sleep(0.2)
+        wait_until_all_is_read(session)
         self.assertIsNone(session.process.poll(), "the wait ended without a key")
         type_keys(session, b"z")
         self.assertEqual(finish(session), ord("z"))
@@ -244,6 +278,41 @@ class TerminalRun(unittest.TestCase):
             type_keys(session, b"m")
             self.assertEqual(finish(session), ord("m"))
         self.assertEqual(bytes(session.screen), on_screen(HEAD + ABC_REPORT + TAIL))
+
+
+class ReadOnlyTerminal(unittest.TestCase):
+    def test_the_line_from_dev_tty_is_edited(self):
+        # `assign < /dev/tty`: standard input is the controlling terminal
+        # opened for reading only; the editor opens it for both and edits.
+        session = start_in_terminal(wrapper=("sh", "-c", 'exec "$0" < /dev/tty'))
+        self.addCleanup(close, session)
+        read_screen(session, on_screen(HEAD))
+        wait_for_editing(session)
+        type_keys(session, b"abx\x7fc\x1b[D\x1b[C\r")
+        wait_for_raw_mode(session)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+        self.assertIn(on_screen(ABC_REPORT), session.screen)
+        self.assertIn(PASTE_MODE[0], session.screen)
+        self.assertEqual(termios.tcgetattr(session.slave), session.before)
+
+    def test_another_read_only_terminal_is_read_in_its_line_mode(self):
+        # Standard input a terminal opened read-only that is not the
+        # controlling one: nothing to echo to, so the terminal's own line
+        # mode reads it, echo and all.
+        other_master, other_slave = os.openpty()
+        self.addCleanup(os.close, other_master)
+        self.addCleanup(os.close, other_slave)
+        with open(os.ttyname(other_slave), "rb", buffering=0) as stdin:
+            session = start_in_terminal(stdin=stdin)
+            self.addCleanup(close, session)
+            read_screen(session, on_screen(HEAD))
+        os.write(other_master, b"abc\r")
+        wait_for_raw_mode(session)
+        type_keys(session, b"q")
+        self.assertEqual(finish(session), ord("q"))
+        self.assertIn(on_screen(ABC_REPORT), session.screen)
+        self.assertNotIn(PASTE_MODE[0], session.screen)
 
 
 class Utf8Terminal(unittest.TestCase):

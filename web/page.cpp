@@ -48,7 +48,10 @@ void write_counted(const char *counted, text_sink out)
 void write_ranges(const char *surname, text_sink out)
 {
     for (const section_problems &s : assignment_for(surname).sections) {
-        char range[2 * 11 + sizeof range_dash];
+        // A tab, two numbers of at most 11 characters ("-2147483648") and
+        // the dash between them.
+        constexpr std::size_t number_room = 11;
+        char range[2 * number_room + sizeof range_dash];
         range[0] = '\t';
         char *end = put_decimal(s.first, range + 1);
         std::memcpy(end, range_dash, sizeof range_dash - 1);

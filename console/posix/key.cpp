@@ -30,22 +30,62 @@ key_result take_byte(terminal_key_reader &reader, int byte, int erase,
     return key;
 }
 
+// How long the rest of a UTF-8 character may lag behind its first byte. A
+// slow link (ssh, a serial line) may part a character's bytes; a second key
+// always begins with a byte that cannot continue it, so waiting costs
+// nothing but the wait.
+const int character_timeout_ms = 1000;
+
+// Whether the bytes held end in a UTF-8 character's first bytes, its rest
+// still to come (only where the reader is given UTF-8 as the terminal sent
+// it).
+bool within_character(const terminal_key_reader &reader)
+{
+    if (reader.skipping) {
+        return false;
+    }
+    std::size_t start = reader.length;
+    std::size_t continuations = 0;
+    while (start > reader.decided && continuations < 3 && (reader.held[start - 1] & 0xC0) == 0x80) {
+        --start;
+        ++continuations;
+    }
+    if (start == reader.decided) {
+        return false;
+    }
+    const unsigned char lead = reader.held[start - 1];
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    return lead >= 0xC2 && lead <= 0xF4 && continuations + 1 < length;
+}
+
+// How long the next byte may take: forever between keys, the escape
+// timeout within a key's sequence or a reply, longer within a character.
+int timeout_for(const terminal_key_reader &reader, const locale_charset &charset)
+{
+    if (!is_within_sequence(reader)) {
+        return -1;
+    }
+    return charset.text != locale_text::eight_bit && within_character(reader) ? character_timeout_ms
+                                                                              : escape_timeout_ms;
+}
+
 // Reads until a key ends the wait: the whole of its escape sequence or
 // multi-byte character, so that none of it is left for the next program,
 // and no byte of a key typed after it unless one had to be read to see
-// where the first one ended. Replies are passed over, however long.
-int wait_for_key(int fd, int erase, const locale_charset &charset)
+// where the first one ended. Replies are passed over, however long. A stop
+// or continue on the way changes nothing on the screen.
+int wait_for_key(raw_mode_session &session, int erase, const locale_charset &charset)
 {
     terminal_key_reader reader = {};
     for (;;) {
-        int byte = -1; // none within the escape timeout
-        if (!is_within_sequence(reader) || byte_follows(fd, escape_timeout_ms)) {
-            byte = read_terminal_byte(fd, false);
-            if (byte < 0) {
-                return -1; // the terminal is gone
-            }
+        const int byte = read_terminal(session, timeout_for(reader, charset));
+        if (byte == input_ended) {
+            return -1; // the terminal is gone
         }
-        key_result key = take_byte(reader, byte, erase, charset);
+        if (byte == terminal_resumed || byte == terminal_resized) {
+            continue;
+        }
+        key_result key = take_byte(reader, byte, erase, charset); // no_byte: none in time
         if (key.status == key_status::pressed) {
             return key.code;
         }
@@ -68,7 +108,7 @@ int read_console_key(const console_streams &streams)
         request.mode = key_wait_mode(request.saved);
         raw_mode_session session;
         if (begin_raw_mode(session, request)) {
-            code = wait_for_key(fd, erase_character(request.saved), streams.charset);
+            code = wait_for_key(session, erase_character(request.saved), streams.charset);
         }
         end_raw_mode(session);
     }

@@ -82,74 +82,67 @@ bool line_is_waiting(int fd)
 }
 
 struct editing {
-    int fd;
+    raw_mode_session session;
     line_editor editor;
     std::string out;
     int pending; // bytes known to be waiting
 };
 
-// Whether editing goes on after nothing came for a while: only a paste's
-// rest that never closed is given up.
-bool keep_waiting(const editing &e)
-{
-    return !e.editor.line.dropping || byte_follows(e.fd, paste_pause_ms);
-}
-
-// The next byte, or -1 when none came within the escape timeout, once the
-// screen is up to date; `byte_interrupted` after a signal, and
-// `input_ended` at the end of input (errno 0) or on a read error.
-const int input_ended = -3;
-
+// The next byte, once the screen is up to date; `no_byte` when none came
+// within the escape timeout, `terminal_resumed` or `terminal_resized` for a
+// redraw, and `input_ended` at the end of input (errno 0) or on a read
+// error. Of a paste's rest that never closed, only so much is waited for.
 int next_byte(editing &e)
 {
+    const int fd = e.session.request.fd;
     const bool within = is_within_sequence(e.editor.reader);
-    // Continued in the background (bg), the line waits for fg to be drawn.
-    if (!within && e.pending == 0 && in_foreground(e.fd)) {
-        show_line(e.editor.line, e.out);
-        send(e.fd, e.out);
-        if (!keep_waiting(e)) {
-            errno = 0;
-            return input_ended;
+    int timeout_ms = -1; // for bytes already waiting, or for the next key
+    if (e.pending == 0 && within) {
+        timeout_ms = escape_timeout_ms;
+    } else if (e.pending == 0) {
+        // Continued in the background (bg), the line waits for fg to be drawn.
+        if (in_foreground(fd)) {
+            show_line(e.editor.line, e.out);
+            send(fd, e.out);
         }
+        timeout_ms = e.editor.line.dropping ? paste_pause_ms : -1;
     }
-    if (within && e.pending == 0 && !byte_follows(e.fd, escape_timeout_ms)) {
-        return -1;
-    }
-    const int byte = read_terminal_byte(e.fd, true);
-    if (byte == byte_interrupted) {
-        return byte;
-    }
-    if (byte < 0) {
+    const int byte = read_terminal(e.session, timeout_ms);
+    if (byte == no_byte && !within) {
+        errno = 0;
         return input_ended;
     }
-    e.pending = e.pending > 1 ? e.pending - 1 : waiting(e.fd);
+    if (byte >= 0) {
+        e.pending = e.pending > 1 ? e.pending - 1 : waiting(fd);
+    }
     return byte;
 }
 
 // Reads keys until the line is entered or input ends; -1 on a read error.
+// After a stop the screen is unknown, and what was typed ahead may be gone
+// (the suspend key flushes it): the line is drawn again from the row the
+// cursor is on.
 int edit(editing &e)
 {
+    const int fd = e.session.request.fd;
     line_state &line = e.editor.line;
     while (line.done == line_end::editing || line.dropping) {
-        if (raw_mode_resumed()) {
-            resize_line(line, columns_of(e.fd), rows_of(e.fd), true);
-        }
-        if (terminal_resized()) {
-            resize_line(line, columns_of(e.fd), rows_of(e.fd), false);
-        }
         const int byte = next_byte(e);
+        if (byte == terminal_resumed || byte == terminal_resized) {
+            resize_line(line, columns_of(fd), rows_of(fd), byte == terminal_resumed);
+            e.pending = waiting(fd);
+            continue;
+        }
         if (byte == input_ended) {
             if (errno != 0) {
                 return -1;
             }
             break;
         }
-        if (byte != byte_interrupted) {
-            edit_with_byte(e.editor, byte, e.pending > 0, e.out);
-        }
+        edit_with_byte(e.editor, byte, e.pending > 0, e.out);
     }
     show_line(line, e.out);
-    send(e.fd, e.out);
+    send(fd, e.out);
     return 0;
 }
 
@@ -160,10 +153,9 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
                          char *line)
 {
     const int fd = request.fd;
-    raw_mode_session session;
-    editing e = {fd, {}, {}, 0};
+    editing e = {};
     ssize_t got = -2;
-    if (begin_raw_mode(session, request)) {
+    if (begin_raw_mode(e.session, request)) {
         // What was typed but not yet entered has been echoed: drawn once more.
         e.pending = waiting(fd);
         const editor_start start = {erase_character(request.saved),
@@ -176,7 +168,7 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
         got = edit(e) < 0 ? -1 : 0;
     }
     const int read_errno = errno;
-    end_raw_mode(session);
+    end_raw_mode(e.session);
     errno = read_errno;
     if (got == 0) {
         const line_state &edited = e.editor.line;

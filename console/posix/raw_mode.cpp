@@ -8,12 +8,13 @@
 
 namespace {
 
-// What the signal handlers need to put the terminal back. Set before the
-// handlers are installed and used only while raw mode lasts.
-raw_mode_request taken_request;
-volatile sig_atomic_t raw_taken = 0; // the terminal is in our raw mode
-volatile sig_atomic_t resumed = 0;   // continued since last asked
-volatile sig_atomic_t resized = 0;   // SIGWINCH since last asked
+// What the signal handlers note, for read_terminal to act on. A handler
+// does nothing else: the terminal's modes, a stop and a redraw are the main
+// loop's work, where no half-done write or change of mode can be cut into.
+volatile sig_atomic_t ending_signal = 0; // one that ends the program
+volatile sig_atomic_t stop_signal = 0;   // one that stops it
+volatile sig_atomic_t continued = 0;     // SIGCONT, after any stop
+volatile sig_atomic_t resized = 0;       // SIGWINCH
 
 // The signals that would otherwise end or stop the program with the
 // terminal left raw, the one that continues it, and the change of size. The
@@ -23,124 +24,84 @@ volatile sig_atomic_t resized = 0;   // SIGWINCH since last asked
 const int handled_signals[raw_mode_signal_count] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGTSTP,
                                                     SIGTTIN, SIGTTOU, SIGCONT, SIGWINCH};
 
-void send(const char *text)
+void note_signal(int signal_number)
 {
-    if (text != nullptr && write(taken_request.fd, text, std::strlen(text)) < 0) {
-        return; // nothing to be done about it in a handler: the modes matter more
+    switch (signal_number) {
+    case SIGCONT:
+        continued = 1;
+        break;
+    case SIGWINCH:
+        resized = 1;
+        break;
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+        stop_signal = signal_number;
+        break;
+    default:
+        ending_signal = signal_number;
+    }
+}
+
+struct sigaction action_of(void (*handler)(int))
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);
+    return action;
+}
+
+void send(int fd, const char *text)
+{
+    if (text != nullptr && write(fd, text, std::strlen(text)) < 0) {
+        return; // the paste mode's switch is lost; the modes matter more
     }
 }
 
 // Raw mode, only in the foreground, as vi and less take the terminal: a
-// job in the background leaves it to whoever has it (a change from there
-// would go through, since the handlers run with SIGTTOU blocked), and its
-// read stops it by SIGTTIN until fg brings it back.
-void take_raw_mode()
+// job in the background leaves it to whoever has it, and its read stops it
+// by SIGTTIN until fg brings it back. Taken again after a stop however raw
+// mode was left: the shell may have set its own modes meanwhile.
+void take_raw_mode(raw_mode_session &session)
 {
-    raw_taken = in_foreground(taken_request.fd) &&
-                        tcsetattr(taken_request.fd, TCSANOW, &taken_request.mode) == 0
-                    ? 1
-                    : 0;
-    if (raw_taken != 0) {
-        send(taken_request.on_take);
+    const raw_mode_request &request = session.request;
+    session.taken = in_foreground(request.fd) && tcsetattr(request.fd, TCSANOW, &request.mode) == 0;
+    if (session.taken) {
+        send(request.fd, request.on_take);
     }
 }
 
-// The modes the user had, wherever the raw mode is ours to undo.
-void put_terminal_back()
+// The modes the user had, wherever the raw mode is ours to undo: not from
+// the background, where the terminal is the shell's.
+void put_terminal_back(raw_mode_session &session)
 {
-    if (raw_taken != 0 && in_foreground(taken_request.fd)) {
-        send(taken_request.on_leave);
-        tcsetattr(taken_request.fd, TCSANOW, &taken_request.saved);
+    const raw_mode_request &request = session.request;
+    if (session.taken && in_foreground(request.fd)) {
+        send(request.fd, request.on_leave);
+        tcsetattr(request.fd, TCSANOW, &request.saved);
     }
-    raw_taken = 0;
+    session.taken = false;
 }
 
-// Puts the terminal back and ends by the same signal, so that the parent
-// sees the real cause. SA_RESETHAND has already made the action the default
-// one; the signal is blocked in here, so it strikes on return.
-void end_by_signal(int signal_number)
+void block(const sigset_t &signals)
 {
-    put_terminal_back();
-    (void)raise(signal_number); // cannot fail for a valid signal
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
 }
 
-struct sigaction handler_for(int signal_number);
-
-// Job control (SIGTSTP, SIGTTIN, SIGTTOU): put the terminal back and stop,
-// as without the handler. SA_RESETHAND has made the action the default
-// one, so raising the signal again stops the program once it is let
-// through. Once continued, the handler is ours again, and the SIGCONT
-// handler, held off until this one returns, takes raw mode again if the
-// program is in the foreground.
-void stop_with_terminal_restored(int signal_number)
+void unblock(const sigset_t &signals)
 {
-    int saved_errno = errno;
-    put_terminal_back();
-
-    sigset_t just_this;
-    sigemptyset(&just_this);
-    sigaddset(&just_this, signal_number);
-    (void)raise(signal_number); // cannot fail for a valid signal
-    // The signal is blocked in here, so raise returns; cppcheck takes it for noreturn.
-    // cppcheck-suppress unreachableCode
-    sigprocmask(SIG_UNBLOCK, &just_this, nullptr); // stops here until SIGCONT
-    sigprocmask(SIG_BLOCK, &just_this, nullptr);
-
-    struct sigaction ours = handler_for(signal_number);
-    sigaction(signal_number, &ours, nullptr);
-    errno = saved_errno;
+    sigprocmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
-// Continued after any stop, SIGSTOP included: the shell has had the terminal
-// meanwhile and may have set its own modes, so take raw mode again, in the
-// foreground (fg) and only there (bg).
-void resume_raw_mode(int /*signal_number*/)
+sigset_t just(int signal_number, int other = 0)
 {
-    int saved_errno = errno;
-    take_raw_mode();
-    resumed = 1;
-    errno = saved_errno;
-}
-
-void note_size_change(int /*signal_number*/)
-{
-    resized = 1;
-}
-
-struct sigaction handler_for(int signal_number)
-{
-    struct sigaction action = {};
-    sigfillset(&action.sa_mask); // one handler at a time
-    // No SA_RESTART: a read that a stop, a continue or a change of size
-    // interrupts returns, so that the line editor redraws at once; the key
-    // wait reads again.
-    if (signal_number == SIGCONT || signal_number == SIGWINCH) {
-        action.sa_handler = signal_number == SIGCONT ? resume_raw_mode : note_size_change;
-        return action;
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, signal_number);
+    if (other != 0) {
+        sigaddset(&signals, other);
     }
-    // The others end or stop the program by their default action in the end.
-    const bool stops =
-        signal_number == SIGTSTP || signal_number == SIGTTIN || signal_number == SIGTTOU;
-    action.sa_handler = stops ? stop_with_terminal_restored : end_by_signal;
-    action.sa_flags = SA_RESETHAND;
-    return action;
-}
-
-bool is_ignored(const struct sigaction &action)
-{
-    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
-}
-
-// A signal ignored by whoever started the program (nohup, say) stays ignored.
-void install_handlers(raw_mode_session &session, bool watch_size)
-{
-    for (int i = 0; i < raw_mode_signal_count; ++i) {
-        sigaction(handled_signals[i], nullptr, &session.previous[i]);
-        if (!is_ignored(session.previous[i]) && (watch_size || handled_signals[i] != SIGWINCH)) {
-            struct sigaction ours = handler_for(handled_signals[i]);
-            sigaction(handled_signals[i], &ours, nullptr);
-        }
-    }
+    return signals;
 }
 
 void restore_handlers(const raw_mode_session &session)
@@ -150,16 +111,84 @@ void restore_handlers(const raw_mode_session &session)
     }
 }
 
-// Changes of mode and handlers are made with the handled signals held off,
-// so that no signal finds the terminal raw and the handlers gone.
-void hold_signals(sigset_t &previous_mask)
+// Puts the terminal back and ends by the same signal with its default
+// action, so that the parent sees the real cause.
+void end_by_signal(raw_mode_session &session, int signal_number)
 {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal_number : handled_signals) {
-        sigaddset(&held, signal_number);
+    put_terminal_back(session);
+    restore_handlers(session);
+    struct sigaction by_default = action_of(SIG_DFL);
+    sigaction(signal_number, &by_default, nullptr);
+    (void)raise(signal_number); // cannot fail for a valid signal
+    // The signal is blocked, so raise returns; cppcheck takes it for noreturn.
+    // cppcheck-suppress unreachableCode
+    unblock(just(signal_number)); // ends here
+}
+
+// A stop (SIGTSTP, SIGTTIN, SIGTTOU), as without the handler, with the
+// terminal put back first. SIGCONT is let through with it, so that its
+// note is taken here. The kernel discards the stop of a process group that
+// no shell could continue, such as a session leader's (`xterm -e`, `ssh -t`):
+// then the signal returns at once, and raw mode is taken back all the same.
+void stop(raw_mode_session &session, int signal_number)
+{
+    put_terminal_back(session);
+    struct sigaction by_default = action_of(SIG_DFL);
+    struct sigaction ours = {};
+    sigaction(signal_number, &by_default, &ours);
+    (void)raise(signal_number); // blocked: pending until let through below
+    // cppcheck-suppress unreachableCode
+    const sigset_t stop_and_continue = just(signal_number, SIGCONT);
+    unblock(stop_and_continue); // stops here until SIGCONT
+    block(stop_and_continue);
+    sigaction(signal_number, &ours, nullptr);
+    continued = 0;
+    take_raw_mode(session);
+}
+
+// Does what the signals noted since the last look ask; returns
+// `terminal_resumed` or `terminal_resized` when the screen must be drawn
+// again, and 0 otherwise.
+int act_on_signals(raw_mode_session &session)
+{
+    if (ending_signal != 0) {
+        end_by_signal(session, ending_signal);
     }
-    sigprocmask(SIG_BLOCK, &held, &previous_mask);
+    int change = 0;
+    if (stop_signal != 0) {
+        const int signal_number = stop_signal;
+        stop_signal = 0;
+        stop(session, signal_number);
+        change = terminal_resumed;
+    }
+    if (continued != 0) { // after any stop, SIGSTOP included
+        continued = 0;
+        take_raw_mode(session);
+        change = terminal_resumed;
+    }
+    if (resized != 0) {
+        resized = 0;
+        change = change != 0 ? change : terminal_resized;
+    }
+    return change;
+}
+
+bool is_ignored(const struct sigaction &action)
+{
+    return (action.sa_flags & SA_SIGINFO) == 0 && action.sa_handler == SIG_IGN;
+}
+
+// A signal ignored by whoever started the program (nohup, say) stays
+// ignored.
+void install_handlers(raw_mode_session &session, bool watch_size)
+{
+    const struct sigaction ours = action_of(note_signal);
+    for (int i = 0; i < raw_mode_signal_count; ++i) {
+        sigaction(handled_signals[i], nullptr, &session.previous[i]);
+        if (!is_ignored(session.previous[i]) && (watch_size || handled_signals[i] != SIGWINCH)) {
+            sigaction(handled_signals[i], &ours, nullptr);
+        }
+    }
 }
 
 timespec now()
@@ -169,16 +198,74 @@ timespec now()
     return t;
 }
 
-// What is left of a timeout that began at `start`, never negative.
-timeval time_left(const timespec &start, int timeout_ms)
+// What is left of a timeout that began at `start`, never negative. A
+// signal does not stretch the timeout.
+timespec time_left(const timespec &start, int timeout_ms)
 {
-    timespec t = now();
-    long elapsed_us = (t.tv_sec - start.tv_sec) * 1000000L + (t.tv_nsec - start.tv_nsec) / 1000;
-    long left_us = timeout_ms * 1000L - elapsed_us;
-    if (left_us < 0) {
-        left_us = 0;
+    const timespec t = now();
+    const long long elapsed_ns =
+        (t.tv_sec - start.tv_sec) * 1000000000LL + (t.tv_nsec - start.tv_nsec);
+    long long left_ns = timeout_ms * 1000000LL - elapsed_ns;
+    if (left_ns < 0) {
+        left_ns = 0;
     }
-    return {left_us / 1000000L, static_cast<suseconds_t>(left_us % 1000000L)};
+    return {static_cast<time_t>(left_ns / 1000000000LL), static_cast<long>(left_ns % 1000000000LL)};
+}
+
+// Waits until the terminal can be read or the timeout has passed, with the
+// handled signals let through meanwhile and only then: pselect() lets them
+// through and blocks them again in one step, so that none can come between
+// the look at what was noted and the wait, unseen until the next key.
+// select() rather than poll(): macOS's poll() does not support terminal
+// devices.
+int wait_readable(const raw_mode_session &session, const timespec &start, int timeout_ms)
+{
+    const int fd = session.request.fd;
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd, &readable);
+    const timespec left = time_left(start, timeout_ms);
+    return pselect(fd + 1, &readable, nullptr, nullptr, timeout_ms < 0 ? nullptr : &left,
+                   &session.mask);
+}
+
+// A read that may wait, with the signals let through meanwhile, so that
+// each is noted and cuts it short: in the background, where the terminal
+// answers it with SIGTTIN (or fails it, when no shell could continue the
+// program), and on a descriptor too high for select().
+ssize_t read_letting_signals_through(const raw_mode_session &session, unsigned char &byte)
+{
+    sigset_t held;
+    sigprocmask(SIG_SETMASK, &session.mask, &held);
+    const ssize_t n = read(session.request.fd, &byte, 1);
+    const int read_errno = errno;
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+    errno = read_errno;
+    return n;
+}
+
+// One byte, once the terminal is readable (`watched`) or from the
+// background; `read_again` when a signal cut the read short, or a stop that
+// could not be caught sent the program to the background meanwhile.
+const int read_again = -5;
+
+int read_byte(const raw_mode_session &session, bool watched)
+{
+    const int fd = session.request.fd;
+    unsigned char byte = 0;
+    const ssize_t n = watched ? read(fd, &byte, 1) : read_letting_signals_through(session, byte);
+    if (n == 1) {
+        return byte;
+    }
+    if (n < 0 && (errno == EINTR || (watched && errno == EIO && !in_foreground(fd)))) {
+        return read_again;
+    }
+    // Raw mode's read waits for a byte: it returns none only from a
+    // terminal that has hung up (a read already waiting then fails).
+    if (n == 0) {
+        errno = EIO;
+    }
+    return input_ended;
 }
 
 } // namespace
@@ -222,79 +309,63 @@ int erase_character(const termios &saved)
 // for fg before it takes the terminal.
 bool begin_raw_mode(raw_mode_session &session, const raw_mode_request &request)
 {
-    hold_signals(session.mask);
-    taken_request = request;
-    resumed = 0;
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal_number : handled_signals) {
+        sigaddset(&held, signal_number);
+    }
+    sigprocmask(SIG_BLOCK, &held, &session.mask);
+    session.request = request;
+    ending_signal = 0;
+    stop_signal = 0;
+    continued = 0;
     resized = 0;
     install_handlers(session, request.watch_size);
-    take_raw_mode();
-    session.usable = raw_taken != 0 || !in_foreground(request.fd);
-    sigprocmask(SIG_SETMASK, &session.mask, nullptr);
+    take_raw_mode(session);
+    session.usable = session.taken || !in_foreground(request.fd);
     return session.usable;
 }
 
+// A signal noted after the last wait, or still blocked, ends or stops the
+// program here as it would have without the handlers, the modes put back
+// first.
 void end_raw_mode(raw_mode_session &session)
 {
-    sigset_t mask;
-    hold_signals(mask);
-    put_terminal_back();
+    put_terminal_back(session);
     restore_handlers(session);
+    const int ending = ending_signal;
+    const int stopping = stop_signal;
+    if (ending != 0 || stopping != 0) {
+        (void)raise(ending != 0 ? ending : stopping); // strikes once let through
+    }
     sigprocmask(SIG_SETMASK, &session.mask, nullptr);
 }
 
-int read_terminal_byte(int fd, bool allow_interruption)
+int read_terminal(raw_mode_session &session, int timeout_ms)
 {
-    unsigned char byte = 0;
-    for (;;) {
-        ssize_t n = read(fd, &byte, 1);
-        if (n == 1) {
-            return byte;
-        }
-        if (n < 0 && errno == EINTR) {
-            if (allow_interruption) {
-                return byte_interrupted;
-            }
-            continue;
-        }
-        if (n == 0) {
-            errno = 0;
-        }
-        return -1;
-    }
-}
-
-// select() rather than poll(): macOS's poll() does not support terminal
-// devices. A descriptor too high for select() cannot be watched, and then
-// nothing is taken to follow.
-bool byte_follows(int fd, int timeout_ms)
-{
-    if (fd >= FD_SETSIZE) {
-        return false;
-    }
+    const int fd = session.request.fd;
     const timespec start = now();
     for (;;) {
-        fd_set readable;
-        FD_ZERO(&readable);
-        FD_SET(fd, &readable);
-        timeval left = time_left(start, timeout_ms);
-        int ready = select(fd + 1, &readable, nullptr, nullptr, &left);
-        if (ready < 0 && errno == EINTR) {
-            continue;
+        const int change = act_on_signals(session);
+        if (change != 0) {
+            return change;
         }
-        return ready > 0;
+        const bool foreground = in_foreground(fd);
+        const bool watched = foreground && fd < FD_SETSIZE;
+        if (watched) {
+            const int ready = wait_readable(session, start, timeout_ms);
+            if (ready < 0 && errno == EINTR) {
+                continue;
+            }
+            if (ready <= 0) {
+                return ready == 0 ? no_byte : input_ended;
+            }
+        } else if (foreground && timeout_ms >= 0) {
+            return no_byte; // unwatched: nothing is taken to follow
+        }
+        const int byte = read_byte(session, watched);
+        if (byte != read_again) {
+            return byte;
+        }
     }
-}
-
-bool raw_mode_resumed()
-{
-    const bool was = resumed != 0;
-    resumed = 0;
-    return was;
-}
-
-bool terminal_resized()
-{
-    const bool was = resized != 0;
-    resized = 0;
-    return was;
 }

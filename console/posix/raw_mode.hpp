@@ -1,7 +1,8 @@
 // A stretch of raw mode on the terminal, for the key wait and the line
 // editor: the modes taken only in the foreground, put back on every way
 // out (a signal, a stop, the end), taken again after fg, and the bytes read
-// one at a time.
+// one at a time. The signal handlers only note what came; the one wait for
+// the terminal's bytes does what each signal asks.
 #ifndef CONSOLE_POSIX_RAW_MODE_HPP
 #define CONSOLE_POSIX_RAW_MODE_HPP
 
@@ -20,7 +21,7 @@ struct raw_mode_request {
     // are left (the paste mode's switches), or null.
     const char *on_take;
     const char *on_leave;
-    bool watch_size; // note SIGWINCH, for `terminal_resized`
+    bool watch_size; // report a change of the terminal's size
 };
 
 // The signals a stretch of raw mode handles: those that end or stop the
@@ -28,8 +29,12 @@ struct raw_mode_request {
 const int raw_mode_signal_count = 9;
 
 struct raw_mode_session {
+    raw_mode_request request;
+    // The signal mask from before: the handled signals are blocked
+    // everywhere else, and the wait for the terminal lets them through.
     sigset_t mask;
     struct sigaction previous[raw_mode_signal_count];
+    bool taken;  // the terminal is in our raw mode
     bool usable; // in raw mode, or in the background until fg gives it
 };
 
@@ -38,7 +43,9 @@ struct raw_mode_session {
 termios key_wait_mode(termios mode);
 
 // Takes the modes, with the handlers that keep them safe; returns whether
-// the terminal can be read (raw, or in the background until fg).
+// the terminal can be read (raw, or in the background until fg). The
+// handled signals stay blocked until end_raw_mode, which lets through on
+// the way out any that came after the last wait.
 bool begin_raw_mode(raw_mode_session &session, const raw_mode_request &request);
 void end_raw_mode(raw_mode_session &session);
 
@@ -49,19 +56,19 @@ bool in_foreground(int fd);
 // key sends (DEL on most, Ctrl+H on some), or -1 when erase is disabled.
 int erase_character(const termios &saved);
 
-// One byte from the terminal; `byte_interrupted` when a signal came first
-// and `allow_interruption` is set (the read is retried otherwise), and -1 at
-// end of file or on an error (a hangup), errno telling which.
-const int byte_interrupted = -2;
-int read_terminal_byte(int fd, bool allow_interruption);
+// What read_terminal gives besides a byte.
+const int no_byte = -1;          // none came within the timeout
+const int terminal_resumed = -2; // continued after a stop: the screen is unknown
+const int terminal_resized = -3; // the terminal's size changed (if watched)
+const int input_ended = -4;      // a read error (a hangup), errno telling
 
-// Whether more input arrives within `timeout_ms`. A signal does not stretch
-// the timeout.
-bool byte_follows(int fd, int timeout_ms);
-
-// Since the last call: whether the program was continued after a stop, and
-// whether the terminal's size changed.
-bool raw_mode_resumed();
-bool terminal_resized();
+// The next byte from the terminal, waiting at most `timeout_ms` (forever if
+// negative). While it waits it does what the signals that came ask: an
+// ending signal puts the modes back and ends the program by that signal; a
+// stop puts them back, stops, and takes raw mode again on return, as does a
+// continue; both of these, and a change of size, return at once, so that
+// the caller redraws before it waits again. In the background the read
+// stops the program by SIGTTIN, as the terminal's job control has it.
+int read_terminal(raw_mode_session &session, int timeout_ms);
 
 #endif

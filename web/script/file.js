@@ -1,85 +1,183 @@
 // A file opened from disk: what it is, and the list's text it gives, or
-// the one sentence that says why it gives none.
+// the one sentence that says why it gives none. Each file is read within
+// one budget (limits.js).
 
-import { decodeList } from "./encodings.js";
-import { binaryProbe } from "./limits.js";
+import { decodeList, emptyFile } from "./encodings.js";
+import { binaryProbe, characters, fileBytes, newBudget, refusal } from "./limits.js";
 import { odsSheets } from "./ods.js";
 import { sheetText } from "./sheet.js";
 import { students } from "./students.js";
 import { xlsxSheets } from "./xlsx.js";
-import { canInflate, zipEntries } from "./zip.js";
+import { canInflate, entryText, inflateRaw, zipEntries } from "./zip.js";
 
 function startsWith(bytes, signature) {
   return signature.every((byte, at) => bytes[at] === byte);
 }
 
+// What to do with a file that is no list, and with one the page cannot
+// read: a list in a Word document or an old Excel file is still a list.
+const elsewhere = "откройте файл со списком (текст, CSV, .xlsx или .ods) или скопируйте фамилии " +
+  "в поле выше";
+const fromDocument = "скопируйте фамилии из документа в поле выше либо сохраните список в Excel " +
+  "или LibreOffice Calc в формате CSV или .xlsx (Файл → Сохранить как)";
+const fromOldSheet = "сохраните таблицу в Excel или LibreOffice Calc в формате .xlsx или CSV " +
+  "(Файл → Сохранить как) либо скопируйте фамилии в поле выше";
+
+const kinds = {
+  pdf: ["документ PDF", null],
+  png: ["изображение PNG", null],
+  jpeg: ["изображение JPEG", null],
+  gif: ["изображение GIF", null],
+  rar: ["архив RAR", null],
+  sevenZip: ["архив 7-Zip", null],
+  gzip: ["архив gzip", null],
+  zip: ["архив ZIP", null],
+  pptx: ["презентация PowerPoint (.pptx)", null],
+  unknown: ["файл неизвестного формата (не текст и не таблица)", null],
+  rtf: ["документ RTF", fromDocument],
+  docx: ["документ Word (.docx)", fromDocument],
+  doc: ["документ Word в старом формате (.doc)", fromDocument],
+  odt: ["текстовый документ LibreOffice (.odt)", fromDocument],
+  xls: ["таблица Excel в старом формате (.xls)", fromOldSheet],
+};
+
+export const sentences = {
+  "too large": "Файл слишком большой для списка группы: сохраните лист со списком отдельно " +
+    "в формате CSV или скопируйте фамилии в поле выше.",
+  damaged: "Похоже, файл повреждён: откройте его в Excel или LibreOffice Calc и сохраните " +
+    "заново (в формате CSV или .xlsx) либо скопируйте фамилии в поле выше.",
+  empty: emptyFile,
+  "no inflate": "Этот браузер не может открыть файлы .xlsx и .ods: сохраните список в формате " +
+    "CSV (Файл → Сохранить как в Excel или LibreOffice Calc) либо скопируйте фамилии в поле выше.",
+};
+
+// The sentence for a file of a kind the page does not read.
+export function kindSentence(kind) {
+  const [what, advice] = kinds[kind];
+  return advice ? "Похоже, это " + what + ", а такие файлы страница не читает: " + advice + "."
+    : "Похоже, это " + what + ", а не список: " + elsewhere + ".";
+}
+
 const signatures = [
-  [[0x25, 0x50, 0x44, 0x46], "документ PDF"],
-  [[0x89, 0x50, 0x4e, 0x47], "изображение PNG"],
-  [[0xff, 0xd8, 0xff], "изображение JPEG"],
-  [[0x47, 0x49, 0x46, 0x38], "изображение GIF"],
-  [[0x7b, 0x5c, 0x72, 0x74, 0x66], "документ RTF"],
-  [[0x52, 0x61, 0x72, 0x21], "архив RAR"],
-  [[0x37, 0x7a, 0xbc, 0xaf], "архив 7-Zip"],
-  [[0x1f, 0x8b], "архив gzip"],
+  [[0x25, 0x50, 0x44, 0x46], "pdf"],
+  [[0x89, 0x50, 0x4e, 0x47], "png"],
+  [[0xff, 0xd8, 0xff], "jpeg"],
+  [[0x47, 0x49, 0x46, 0x38], "gif"],
+  [[0x7b, 0x5c, 0x72, 0x74, 0x66], "rtf"],
+  [[0x52, 0x61, 0x72, 0x21], "rar"],
+  [[0x37, 0x7a, 0xbc, 0xaf], "sevenZip"],
+  [[0x1f, 0x8b], "gzip"],
 ];
 
-// The kind of a file that is no text, by its first bytes; "" for text.
+// The kind of a file that is no text and no zip, by its first bytes; ""
+// for text.
 export function binaryKind(bytes, name) {
   const known = signatures.find(([signature]) => startsWith(bytes, signature));
   if (known) {
     return known[1];
   }
   if (startsWith(bytes, [0xd0, 0xcf, 0x11, 0xe0])) {
-    return /\.doc$/i.test(name) ? "документ Word старого формата (.doc)"
-      : "таблица Excel старого формата (.xls)";
+    return /\.doc$/i.test(name) ? "doc" : "xls";
   }
   const start = bytes.subarray(0, binaryProbe);
   const utf16 = startsWith(bytes, [0xff, 0xfe]) || startsWith(bytes, [0xfe, 0xff]);
-  return !utf16 && start.indexOf(0) >= 0 ? "двоичный файл" : "";
+  return !utf16 && start.indexOf(0) >= 0 ? "unknown" : "";
 }
 
-// What to do instead, for a file the page cannot read: how a list is saved
-// in a form it reads.
-function saveAs(forms) {
-  return "список можно сохранить как " + forms + " в Excel или LibreOffice Calc («Сохранить " +
-    "как») или просто скопировать фамилии в поле выше.";
+// The sentence for a file too large to be read at all, by its size; ""
+// for one that may be.
+export function sizeSentence(size) {
+  return size > fileBytes ? sentences["too large"] : "";
 }
 
-function refusal(kind) {
-  return "Это, похоже, " + kind + ", а не список группы: " + saveAs("CSV или .xlsx");
-}
-
-// The list of a spreadsheet file: the first sheet that holds names.
-async function readZip(bytes) {
-  const entries = zipEntries(bytes) || {};
-  const spreadsheet = entries["xl/workbook.xml"] ? xlsxSheets
-    : entries["content.xml"] && entries.mimetype ? odsSheets : null;
-  if (!spreadsheet) {
-    const kind = entries["word/document.xml"] ? "документ Word (.docx)"
-      : entries["ppt/presentation.xml"] ? "презентация PowerPoint (.pptx)"
-      : entries["content.xml"] ? "документ OpenDocument (.odt)" : "архив ZIP";
-    return { refused: refusal(kind) };
+// An OpenDocument package's kind, by its mimetype entry.
+async function mimetype(zip) {
+  const entry = zip.entries.get("mimetype");
+  if (!entry || entry.size > 256) {
+    return "";
   }
-  if (!canInflate()) {
-    return { refused: "Этот браузер не умеет читать файлы .xlsx и .ods: " + saveAs("CSV") };
+  let text = "";
+  for await (const piece of entryText(zip, entry)) {
+    text += piece;
   }
-  const texts = (await spreadsheet(bytes, entries)).map(sheetText);
-  const named = texts.find((text) => students(text).rows.length > 0);
-  return { text: named !== undefined ? named : texts[0] || "" };
+  return text.trim();
 }
 
-// A file's list. Resolves to {text} or {refused: the sentence to show}.
-export async function readFile(bytes, name) {
-  if (startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) || startsWith(bytes, [0x50, 0x4b, 0x05, 0x06])) {
-    try {
-      return await readZip(bytes);
-    } catch (error) {
-      const why = error.message === "too large" ? "Файл слишком велик для списка группы: "
-        : "Файл не удалось прочитать — похоже, он повреждён: ";
-      return { refused: why + saveAs("CSV или .xlsx") };
+// The sheet that holds the list: the one whose list has a header that
+// names its surnames' column, else the one with the most names; the first
+// of those that tie.
+function listSheet(texts) {
+  let best = null;
+  for (const sheet of texts) {
+    const read = students(sheet.text);
+    const score = [read.left.some((each) => each.reason.startsWith("заголовок")) ? 1 : 0,
+      read.rows.length];
+    if (!best || score[0] > best.score[0] || (score[0] === best.score[0] && score[1] >
+      best.score[1])) {
+      best = { sheet, score };
     }
   }
-  const kind = binaryKind(bytes, name);
-  return kind ? { refused: refusal(kind) } : { text: decodeList(bytes) };
+  return best.sheet;
+}
+
+// The list of a spreadsheet file, or the kind of the zip it is.
+async function readZip(bytes, inflate) {
+  const entries = zipEntries(bytes);
+  const zip = { bytes, entries, budget: newBudget(), inflate: inflate || inflateRaw };
+  let read = null;
+  if (entries.has("xl/workbook.xml")) {
+    read = xlsxSheets;
+  } else if (entries.has("content.xml")) {
+    const type = await mimetype(zip);
+    if (type.startsWith("application/vnd.oasis.opendocument.text")) {
+      return { refused: kindSentence("odt") };
+    }
+    read = type.startsWith("application/vnd.oasis.opendocument.spreadsheet") ? odsSheets : null;
+  }
+  if (!read) {
+    const kind = entries.has("word/document.xml") ? "docx"
+      : entries.has("ppt/presentation.xml") ? "pptx" : "zip";
+    return { refused: kindSentence(kind) };
+  }
+  if (!inflate && !canInflate()) {
+    return { refused: sentences["no inflate"] };
+  }
+  const texts = (await read(zip)).map((sheet) => ({ name: sheet.name, text: sheetText(sheet.rows) }))
+    .filter((sheet) => sheet.text.trim() !== "");
+  if (texts.length === 0) {
+    throw refusal("empty");
+  }
+  const chosen = texts.length === 1 ? texts[0] : listSheet(texts);
+  return { text: chosen.text, note: texts.length === 1 ? ""
+    : "Прочитан лист «" + chosen.name + "»; остальные листы файла пропущены." };
+}
+
+// A file's list. Resolves to {text, note: what to say of where in the file
+// the list was, or ""} or {refused: the sentence to show}. `inflate`
+// replaces the browser's raw inflate (see zip.js), as node's tests do.
+export async function readFile(bytes, name, inflate = null) {
+  const tooLarge = sizeSentence(bytes.length);
+  if (tooLarge) {
+    return { refused: tooLarge };
+  }
+  try {
+    if (startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) || startsWith(bytes, [0x50, 0x4b, 0x05, 0x06])) {
+      return await readZip(bytes, inflate);
+    }
+    const kind = binaryKind(bytes, name);
+    if (kind) {
+      return { refused: kindSentence(kind) };
+    }
+    const text = decodeList(bytes);
+    if (text.length > characters) {
+      throw refusal("too large");
+    }
+    if (text.trim() === "") {
+      throw refusal("empty");
+    }
+    return { text, note: "" };
+  } catch (error) {
+    // Any other error is a file that no reading of ours foresaw.
+    return { refused: sentences[error.reason] || sentences.damaged };
+  }
 }

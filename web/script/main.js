@@ -3,14 +3,14 @@
 
 import { start } from "./bridge.js";
 import { emptyFile } from "./encodings.js";
-import { readFile } from "./file.js";
+import { readFile, sizeSentence } from "./file.js";
 import { choosePrint, copyTable, fillAll, saveTable, showTable } from "./table.js";
 import { clearResult, showAsked, showResult } from "./view.js";
 
 const byId = (id) => document.getElementById(id);
 
 // A file opened from disk, read here and never sent: its list goes into
-// the list field, or its refusal under it.
+// the list field, or its refusal under it, the field left as it was.
 function openFile() {
   const input = byId("file");
   const file = input.files[0];
@@ -18,15 +18,22 @@ function openFile() {
     return;
   }
   const status = byId("table-status");
+  const tooLarge = sizeSentence(file.size);
+  if (tooLarge) {
+    status.textContent = tooLarge;
+    input.value = "";
+    return;
+  }
   const reader = new FileReader();
   reader.onload = async () => {
     const read = await readFile(new Uint8Array(reader.result), file.name);
     const refused = read.refused || (read.text.trim() === "" ? emptyFile : "");
-    byId("list").value = refused ? "" : read.text;
-    showTable();
     if (refused) {
       status.textContent = refused;
+      return;
     }
+    byId("list").value = read.text;
+    showTable(read.note);
   };
   reader.onerror = () => {
     status.textContent = "Не удалось прочитать файл.";

@@ -1,10 +1,9 @@
 // OpenDocument's .ods: the tables of its content.xml, each as rows of
-// cells, their repeats and spaces written out within the limits.
+// cells, their repeats written out as the budget allows.
 
-import { cellCharacters, cellRepeats, sheetColumns } from "./limits.js";
-import { addRow, newSheet } from "./sheet.js";
-import { children, descendants, parseXml } from "./xml.js";
-import { zipText } from "./zip.js";
+import { cellCharacters, refusal, sheetColumns, spend } from "./limits.js";
+import { addRow, addText, newSheet, scanEntry } from "./sheet.js";
+import { expanded } from "./xml.js";
 
 const tableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 const textNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
@@ -13,56 +12,97 @@ const textNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 // its characters, so that many runs in a cell take no memory of their own.
 const spaces = " ".repeat(cellCharacters);
 
-// An OpenDocument cell's text as shown: its paragraphs on lines of their
-// own, its spaces (text:s) and tabs written out.
-function odsText(node) {
-  return Array.prototype.map.call(node.childNodes, (child) => {
-    if (child.nodeType === 3) {
-      return child.nodeValue;
-    }
-    if (child.localName === "s") {
-      return spaces.slice(0, Number(child.getAttributeNS(textNs, "c")) || 1);
-    }
-    if (child.localName === "tab") {
-      return "\t";
-    }
-    if (child.localName === "line-break") {
-      return "\n";
-    }
-    return child.nodeType === 1 ? odsText(child) : "";
-  }).join("");
+function count(element, name) {
+  return Math.max(1, Math.floor(Number(element.attributes[expanded(tableNs, name)])) || 1);
 }
 
-function odsRows(tableElement) {
-  const sheet = newSheet();
-  for (const row of descendants(tableElement, "table-row")) {
-    const cells = [];
-    let pending = 0;
-    const rowCells = children(row, "table-cell").concat(children(row, "covered-table-cell"))
-      .sort((a, b) => a.compareDocumentPosition(b) & 2 ? 1 : -1);
-    for (const cell of rowCells) {
-      const times = Number(cell.getAttributeNS(tableNs, "number-columns-repeated")) || 1;
-      const text = children(cell, "p").map(odsText).join("\n");
-      if (text === "" || cells.length + pending >= sheetColumns) {
-        pending += times;
-        continue;
-      }
-      for (; pending > 0; --pending) {
-        cells.push("");
-      }
-      const repeats = Math.min(times, cellRepeats, sheetColumns - cells.length);
-      for (let each = 0; each < repeats; ++each) {
-        cells.push(text);
-      }
-    }
-    addRow(sheet, cells, Number(row.getAttributeNS(tableNs, "number-rows-repeated")) || 1);
+// Adds a cell to a row's cells, `times` times: the empty ones before it
+// are written out with it, and none beyond the largest sheet.
+function addCell(row, text, times) {
+  const cells = row.cells;
+  if (text === "" || cells.length + row.pending >= sheetColumns) {
+    row.pending += times;
+    return;
   }
-  return sheet.rows;
+  for (; row.pending > 0; --row.pending) {
+    cells.push("");
+  }
+  for (let each = Math.min(times, sheetColumns - cells.length); each > 0; --each) {
+    cells.push(text);
+  }
 }
 
-// The rows of each table of an .ods's zip entries.
-export async function odsSheets(bytes, entries) {
-  const content = parseXml(await zipText(bytes, entries["content.xml"]));
-  return descendants(content, "table").filter((element) => element.namespaceURI === tableNs)
-    .map(odsRows);
+// The tables of an .ods: {name, rows} for each, in its order. `zip` is
+// {bytes, entries, budget, inflate} (see zip.js). A cell's text is as
+// shown: its paragraphs on lines of their own, its spaces (text:s) and
+// tabs written out, and no annotation. A cell covered by a merged one
+// keeps its place and shows nothing, as in Calc.
+export async function odsSheets(zip) {
+  const sheets = [];
+  let depth = 0; // of the element open
+  let tables = 0; // open tables, one within another
+  let sheet = null;
+  let row = null;
+  let cell = null;
+  let paragraph = 0; // the depth of the cell's paragraph being read, 0 for none
+  await scanEntry(zip, zip.entries.get("content.xml"), {
+    open(element) {
+      ++depth;
+      const { name, namespace } = element;
+      if (namespace === tableNs) {
+        if (name === "table" && ++tables === 1) {
+          spend(zip.budget, "sheets", 1);
+          sheet = newSheet(element.attributes[expanded(tableNs, "name")] || "", zip.budget);
+        } else if (name === "table-row" && sheet && tables === 1) {
+          row = { cells: [], pending: 0, times: count(element, "number-rows-repeated") };
+        } else if ((name === "table-cell" || name === "covered-table-cell") && row) {
+          cell = { times: count(element, "number-columns-repeated"), covered: name !== "table-cell",
+            text: "", paragraphs: 0, depth };
+        }
+      } else if (namespace === textNs && cell && !cell.covered) {
+        if (name === "p" && depth === cell.depth + 1) {
+          if (cell.paragraphs++ > 0) {
+            cell.text = addText(cell.text, "\n");
+          }
+          paragraph = depth;
+        } else if (paragraph > 0 && name === "s") {
+          const times = Number(element.attributes[expanded(textNs, "c")]) || 1;
+          cell.text = addText(cell.text, spaces.slice(0, Math.max(1, Math.min(times, cellCharacters))));
+        } else if (paragraph > 0 && name === "tab") {
+          cell.text = addText(cell.text, "\t");
+        } else if (paragraph > 0 && name === "line-break") {
+          cell.text = addText(cell.text, "\n");
+        }
+      }
+    },
+    close(element) {
+      const { name, namespace } = element;
+      if (depth === paragraph) {
+        paragraph = 0;
+      }
+      --depth;
+      if (namespace !== tableNs) {
+        return;
+      }
+      if (name === "table" && --tables === 0 && sheet) {
+        sheets.push({ name: sheet.name, rows: sheet.rows });
+        sheet = null;
+      } else if (name === "table-row" && row && tables === 1) {
+        addRow(sheet, row.cells, row.times);
+        row = null;
+      } else if ((name === "table-cell" || name === "covered-table-cell") && cell) {
+        addCell(row, cell.covered ? "" : cell.text, cell.times);
+        cell = null;
+      }
+    },
+    text(piece) {
+      if (paragraph > 0) {
+        cell.text = addText(cell.text, piece);
+      }
+    },
+  });
+  if (sheets.length === 0) {
+    throw refusal("damaged"); // a spreadsheet with no table
+  }
+  return sheets;
 }

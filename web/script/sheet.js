@@ -1,14 +1,22 @@
 // A spreadsheet's sheet as rows of cells, whichever format it came from,
-// and as the list field holds it.
+// every row and cell written out spent from the file's budget; an entry's
+// XML read into a sheet room; and a sheet as the list field holds it.
 
-import { rowRepeats, sheetRows } from "./limits.js";
+import { cellCharacters, sheetRows, spend } from "./limits.js";
+import { xmlScanner } from "./xml.js";
+import { entryText } from "./zip.js";
+
+const noCells = Object.freeze([]);
 
 // Each row's cells up to its last with text, the rows up to the last that
 // has any: a sheet's empty repeats (a million rows) are never written out.
-export function newSheet() {
-  return { rows: [], empty: 0 };
+export function newSheet(name, budget) {
+  return { name, rows: [], empty: 0, budget };
 }
 
+// Adds a row `times` times (a repeated row). The empty rows before it are
+// written out with it; a row beyond the largest sheet is none a program
+// wrote, and it is not read.
 export function addRow(sheet, cells, times) {
   while (cells.length > 0 && cells[cells.length - 1] === "") {
     cells.pop();
@@ -17,23 +25,50 @@ export function addRow(sheet, cells, times) {
     sheet.empty += times;
     return;
   }
-  const room = sheetRows - sheet.rows.length - Math.max(sheet.empty, 0);
+  const room = sheetRows - sheet.rows.length - sheet.empty;
   if (room <= 0) {
+    sheet.empty += times;
     return;
   }
+  const written = Math.min(times, room);
+  const characters = cells.reduce((sum, cell) => sum + cell.length, 0);
+  spend(sheet.budget, "cells", sheet.empty + written * (cells.length + 1));
+  spend(sheet.budget, "characters", written * characters);
   for (; sheet.empty > 0; --sheet.empty) {
-    sheet.rows.push([]);
+    sheet.rows.push(noCells);
   }
-  for (let each = 0; each < Math.min(times, rowRepeats, room); ++each) {
+  for (let each = 0; each < written; ++each) {
     sheet.rows.push(cells);
   }
+  sheet.empty = times - written;
 }
 
-// "B12" as its column, from 0; -1 for none.
+// A cell's text as it is read, in pieces, kept to the longest a cell may
+// hold: the text so far with the piece added.
+export function addText(text, piece) {
+  return text.length >= cellCharacters ? text
+    : text.length + piece.length <= cellCharacters ? text + piece
+    : text + piece.slice(0, cellCharacters - text.length);
+}
+
+// "B12" as its column, from 0; -1 for none; beyond the largest sheet for
+// more than three letters.
 export function columnOf(reference) {
-  const letters = /^[A-Z]+/.exec(reference || "");
-  return letters ? letters[0].split("").reduce(
-    (sum, letter) => sum * 26 + letter.charCodeAt(0) - 64, 0) - 1 : -1;
+  const letters = /^[A-Z]{1,4}/.exec(reference || "");
+  if (!letters) {
+    return -1;
+  }
+  return letters[0].length > 3 ? Infinity : letters[0].split("").reduce(
+    (sum, letter) => sum * 26 + letter.charCodeAt(0) - 64, 0) - 1;
+}
+
+// Reads a zip entry's XML into `handler` (see xml.js), as it is inflated.
+export async function scanEntry(zip, entry, handler) {
+  const scanner = xmlScanner(handler);
+  for await (const piece of entryText(zip, entry)) {
+    scanner.write(piece);
+  }
+  scanner.end();
 }
 
 // A sheet's rows as the list field holds them: tab-separated, quoted where

@@ -1,68 +1,163 @@
-// The zip container that .xlsx and .ods files are: its entries, and an
-// entry's text, stored or deflated.
+// The zip container that .xlsx and .ods files are: its entries by the
+// central directory, and an entry's text, stored or deflated, in pieces as
+// it is inflated, every byte spent from the file's budget and checked
+// against the sizes and the checksum the directory gives.
 
-import { inflatedBytes, zipEndSearch } from "./limits.js";
+import { inflateStep, pause, refusal, spend, zipEndSearch } from "./limits.js";
 
-// The entries of a zip archive by name, by the central directory (a local
-// header written before its data may lack the sizes): method, compressed
-// size and where the data begins. Null for no archive.
+function damaged() {
+  return refusal("damaged");
+}
+
+// The entries of a zip archive by name, from its central directory (a
+// local header written before its data may lack the sizes): method, flags,
+// sizes, checksum and where its local header is. The first of two entries
+// of one name is the one read. Throws the "damaged" refusal for no
+// archive, one of more than 4 GB (zip64, which no list needs) or a
+// directory that runs outside the file.
 export function zipEntries(bytes) {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   let end = -1;
   for (let at = bytes.length - 22; at >= Math.max(0, bytes.length - zipEndSearch); --at) {
-    if (view.getUint32(at, true) === 0x06054b50) {
+    if (view.getUint32(at, true) === 0x06054b50 && at + 22 + view.getUint16(at + 20, true) <=
+      bytes.length) {
       end = at;
       break;
     }
   }
   if (end < 0) {
-    return null;
+    throw damaged();
   }
-  const entries = {};
   const count = view.getUint16(end + 10, true);
   let next = view.getUint32(end + 16, true);
-  for (let each = 0; each < count && next + 46 <= bytes.length; ++each) {
-    if (view.getUint32(next, true) !== 0x02014b50) {
-      return null;
+  if (count === 0xffff || next === 0xffffffff) {
+    throw damaged();
+  }
+  const names = new TextDecoder();
+  const entries = new Map();
+  for (let each = 0; each < count; ++each) {
+    if (next + 46 > end || view.getUint32(next, true) !== 0x02014b50) {
+      throw damaged();
     }
     const nameLength = view.getUint16(next + 28, true);
-    const local = view.getUint32(next + 42, true);
-    const name = new TextDecoder().decode(bytes.subarray(next + 46, next + 46 + nameLength));
-    entries[name] = {
-      method: view.getUint16(next + 10, true),
-      size: view.getUint32(next + 20, true),
-      data: local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true),
-    };
-    next += 46 + nameLength + view.getUint16(next + 30, true) + view.getUint16(next + 32, true);
+    // The entry's own extra field and comment, which its local header need
+    // not repeat: zip(1) writes a longer extra field there than here.
+    const length = 46 + nameLength + view.getUint16(next + 30, true) +
+      view.getUint16(next + 32, true);
+    if (next + length > end) {
+      throw damaged();
+    }
+    const name = names.decode(bytes.subarray(next + 46, next + 46 + nameLength));
+    if (!entries.has(name)) {
+      entries.set(name, {
+        flags: view.getUint16(next + 8, true),
+        method: view.getUint16(next + 10, true),
+        checksum: view.getUint32(next + 16, true),
+        compressed: view.getUint32(next + 20, true),
+        size: view.getUint32(next + 24, true),
+        local: view.getUint32(next + 42, true),
+      });
+    }
+    next += length;
   }
   return entries;
 }
 
-// An entry's text: stored as it is, or deflated. A deflated one that
-// outgrows `inflatedBytes` is given up, rejected with "too large".
-export async function zipText(bytes, entry) {
-  const data = bytes.subarray(entry.data, entry.data + entry.size);
-  if (entry.method === 0) {
-    return new TextDecoder().decode(data);
+// The entry's data: after its local header, whose own name and extra field
+// lengths say where it begins.
+function entryData(bytes, entry) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const local = entry.local;
+  if (local + 30 > bytes.length || view.getUint32(local, true) !== 0x04034b50) {
+    throw damaged();
   }
-  const stream = new Blob([data]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
-  const reader = stream.getReader();
+  const start = local + 30 + view.getUint16(local + 26, true) + view.getUint16(local + 28, true);
+  if (start + entry.compressed > bytes.length) {
+    throw damaged();
+  }
+  return bytes.subarray(start, start + entry.compressed);
+}
+
+const crcTable = new Int32Array(256).map((_, at) => {
+  let c = at;
+  for (let bit = 0; bit < 8; ++bit) {
+    c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  }
+  return c;
+});
+
+// The CRC-32 of zip and PNG, continued over `bytes` from `crc` (0 to begin).
+export function crc32(bytes, crc = 0) {
+  let c = ~crc;
+  for (let at = 0; at < bytes.length; ++at) {
+    c = crcTable[(c ^ bytes[at]) & 0xff] ^ (c >>> 8);
+  }
+  return ~c >>> 0;
+}
+
+// The browser's raw inflate, fed `inflateStep` bytes at a time.
+export async function* inflateRaw(data) {
+  const stream = new DecompressionStream("deflate-raw");
+  const writer = stream.writable.getWriter();
+  const reader = stream.readable.getReader();
+  const written = (async () => {
+    for (let at = 0; at < data.length; at += inflateStep) {
+      await writer.write(data.subarray(at, at + inflateStep));
+    }
+    await writer.close();
+  })();
+  written.catch(() => {}); // told by the reader
+  try {
+    for (;;) {
+      const read = await reader.read();
+      if (read.done) {
+        break;
+      }
+      yield read.value;
+    }
+  } finally {
+    reader.cancel().catch(() => {});
+  }
+}
+
+function* stored(data) {
+  for (let at = 0; at < data.length; at += inflateStep) {
+    yield data.subarray(at, at + inflateStep);
+  }
+}
+
+// An entry's text as UTF-8, in pieces as it is inflated. `zip` is
+// {bytes, budget, inflate}: the archive, the file's budget and the inflate
+// to use (inflateRaw in the page). Its size is spent before a byte is
+// inflated, so that a file that owns up to being too large is not inflated
+// at all; one that inflates to more than it says, or to other bytes than
+// its checksum, is damaged.
+export async function* entryText(zip, entry) {
+  const data = entryData(zip.bytes, entry);
+  if ((entry.flags & 1) !== 0 || (entry.method !== 0 && entry.method !== 8)) {
+    throw damaged(); // encrypted, or a method no spreadsheet program uses
+  }
+  spend(zip.budget, "inflatedBytes", entry.size);
   const decoder = new TextDecoder();
-  const parts = [];
-  let inflated = 0;
-  for (;;) {
-    const read = await reader.read();
-    if (read.done) {
-      parts.push(decoder.decode());
-      return parts.join("");
+  let crc = 0;
+  let size = 0;
+  try {
+    for await (const piece of entry.method === 0 ? stored(data) : zip.inflate(data)) {
+      size += piece.length;
+      if (size > entry.size) {
+        throw damaged();
+      }
+      crc = crc32(piece, crc);
+      yield decoder.decode(piece, { stream: true });
+      await pause(zip.budget);
     }
-    inflated += read.value.length;
-    if (inflated > inflatedBytes) {
-      reader.cancel();
-      throw new Error("too large");
-    }
-    parts.push(decoder.decode(read.value, { stream: true }));
+  } catch (error) {
+    throw error.reason ? error : damaged(); // the inflater's own error: no deflate data
   }
+  if (size !== entry.size || crc !== entry.checksum) {
+    throw damaged();
+  }
+  yield decoder.decode();
 }
 
 export function canInflate() {

@@ -1,0 +1,172 @@
+// A file opened: its kind and the sentence that refuses it, the sheet that
+// holds the list, and every hostile file stopped by the file's one budget.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { readFile, sentences } from "../../web/script/file.js";
+import { nodeInflate, odsOf, relationsNs, xlsxOf, xlsxRow, zipOf } from "./files.js";
+
+const read = (bytes, name = "list.xlsx") => readFile(bytes, name, nodeInflate);
+
+const tulsov = xlsxRow(1, { A: "Tulsov" });
+const oleFile = new Uint8Array([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, ...new Array(504)]);
+
+test("files that are no list, and lists the page cannot read, each with its sentence", async () => {
+  const notList = (kind) => `Похоже, это ${kind}, а не список: откройте файл со списком ` +
+    "(текст, CSV, .xlsx или .ods) или скопируйте фамилии в поле выше.";
+  const document = (kind) => `Похоже, это ${kind}, а такие файлы страница не читает: скопируйте ` +
+    "фамилии из документа в поле выше либо сохраните список в Excel или LibreOffice Calc в " +
+    "формате CSV или .xlsx (Файл → Сохранить как).";
+  const cases = [
+    ["a.pdf", "%PDF-1.4\n", notList("документ PDF")],
+    ["a.png", new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a]), notList("изображение PNG")],
+    ["a.jpg", new Uint8Array([0xff, 0xd8, 0xff, 0xe0]), notList("изображение JPEG")],
+    ["a.rar", "Rar!\x1a\x07", notList("архив RAR")],
+    ["a.gz", new Uint8Array([0x1f, 0x8b, 8, 0]), notList("архив gzip")],
+    ["a.zip", zipOf([{ name: "list.txt", data: "Tulsov" }]), notList("архив ZIP")],
+    ["a.pptx", zipOf([{ name: "ppt/presentation.xml", data: "<p/>" }]),
+      notList("презентация PowerPoint (.pptx)")],
+    ["a.bin", new Uint8Array([1, 2, 0, 3]),
+      notList("файл неизвестного формата (не текст и не таблица)")],
+    ["a.docx", zipOf([{ name: "word/document.xml", data: "<w/>" }]),
+      document("документ Word (.docx)")],
+    ["a.doc", oleFile, document("документ Word в старом формате (.doc)")],
+    ["a.rtf", "{\\rtf1 Tulsov}", document("документ RTF")],
+    ["a.odt", odsOf("", { mimetype: "application/vnd.oasis.opendocument.text" }),
+      document("текстовый документ LibreOffice (.odt)")],
+    ["a.xls", oleFile, "Похоже, это таблица Excel в старом формате (.xls), а такие файлы " +
+      "страница не читает: сохраните таблицу в Excel или LibreOffice Calc в формате .xlsx или " +
+      "CSV (Файл → Сохранить как) либо скопируйте фамилии в поле выше."],
+  ];
+  for (const [name, data, sentence] of cases) {
+    const bytes = typeof data === "string" ? new TextEncoder().encode(data) : data;
+    assert.deepEqual(await read(bytes, name), { refused: sentence }, name);
+  }
+});
+
+test("each sentence is one, with a no-break space before a dash", () => {
+  for (const sentence of Object.values(sentences)) {
+    assert.match(sentence, /^[А-ЯЁ][^.!?]*(\.[a-z][^.!?]*)*\.$/u, sentence);
+    assert.doesNotMatch(sentence, / —/u, sentence);
+  }
+});
+
+test("empty files: no text, blank lines, a byte order mark, a sheet of empty cells", async () => {
+  const cases = [
+    ["", "list.txt"], ["\r\n\r\n  \t\n", "list.txt"], ["\ufeff", "list.csv"],
+    [new Uint8Array([0xff, 0xfe]), "list.txt"],
+    [xlsxOf([{ name: "Лист1", rows: '<row r="1"><c r="A1"/></row>' }, { name: "Лист2", rows: "" }]),
+      "list.xlsx"],
+  ];
+  for (const [data, name] of cases) {
+    const bytes = typeof data === "string" ? new TextEncoder().encode(data) : data;
+    assert.deepEqual(await read(bytes, name), { refused: sentences.empty }, JSON.stringify(data));
+  }
+});
+
+test("the sheet that holds the list, and which it was when there are others", async () => {
+  const instructions = { name: "Инструкция", rows: xlsxRow(1, { A: "Заполните лист «Группа»" }) +
+    xlsxRow(2, { A: "Фамилии по алфавиту" }) + xlsxRow(3, { A: "Без отчества" }) };
+  const headed = { name: "Группа", rows: xlsxRow(1, { A: "Фамилия" }) + tulsov.replace(/1/g, "2") };
+  const most = { name: "Второй", rows: xlsxRow(1, { A: "Tulsov" }) + xlsxRow(2, { A: "Orlova" }) };
+  const fewer = { name: "Первый", rows: tulsov };
+  const cases = [
+    // A surname header wins over more lines of text.
+    [[instructions, headed], "Фамилия\nTulsov", "Группа"],
+    // Without one, the most names.
+    [[fewer, most], "Tulsov\nOrlova", "Второй"],
+    // An empty sheet is none to tell of.
+    [[{ name: "Пусто", rows: "" }, fewer], "Tulsov", ""],
+  ];
+  for (const [sheets, text, sheet] of cases) {
+    const note = sheet ? `Прочитан лист «${sheet}»; остальные листы файла пропущены.` : "";
+    assert.deepEqual(await read(xlsxOf(sheets)), { text, note }, sheet);
+  }
+});
+
+// The rows of an .xlsx sheet, its sheet XML given.
+const sheetOf = (rows, more) => xlsxOf([{ name: "Лист1", rows }], [], { more });
+
+// Each hostile file: what no spreadsheet program writes, made to take the
+// page's time and memory. Each gets a sentence or its table.
+function hostile() {
+  const xfd = Array.from({ length: 20000 }, (_, at) =>
+    `<row r="${at + 1}"><c r="XFD${at + 1}" t="inlineStr"><is><t>x</t></is></c></row>`).join("");
+  const wide = '<table:table table:name="T"><table:table-row table:number-rows-repeated="1000">' +
+    '<table:table-cell table:number-columns-repeated="16384"><text:p>x</text:p></table:table-cell>' +
+    "</table:table-row></table:table>";
+  const spaces = '<table:table table:name="T"><table:table-row><table:table-cell><text:p>Tulsov' +
+    '<text:s text:c="32767"/>'.repeat(20000) + "</text:p></table:table-cell></table:table-row>" +
+    "</table:table>";
+  const big = "<row/>".repeat(10 * 1024 * 1024);
+  const named = [{ name: "Лист1", rows: tulsov + big }].concat(Array.from({ length: 39 },
+    (_, at) => ({ name: `Лист${at + 2}`, target: "worksheets/sheet1.xml" })));
+  const manySheets = Array.from({ length: 60000 }, (_, at) => ({ name: `${at}`, rows: tulsov }));
+  const junk = Array.from({ length: 60000 }, (_, at) => ({ name: `junk/${at}`, data: "", stored: true }));
+  const attribute = `<row r="1" spans="${"1".repeat(12 * 1024 * 1024)}">` +
+    '<c r="A1" t="inlineStr"><is><t>Tulsov</t></is></c></row>';
+  const nested = "<x>".repeat(100000) + tulsov + "</x>".repeat(100000);
+  const laughs = '<!DOCTYPE w [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">' +
+    '<!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;">]>';
+  const xlsxWith = (prefix, cell, lies = {}) => zipOf([
+    { name: "xl/workbook.xml", data: `<workbook xmlns:r="${relationsNs}"><sheets>` +
+      '<sheet name="a" r:id="1"/></sheets></workbook>' },
+    { name: "xl/_rels/workbook.xml.rels", data: '<Relationships><Relationship Id="1" ' +
+      'Target="s.xml"/></Relationships>' },
+    { name: "xl/s.xml", data: `${prefix}<worksheet><sheetData><row><c t="inlineStr"><is><t>` +
+      `${cell}</t></is></c></row></sheetData></worksheet>`, ...lies },
+  ]);
+  return [
+    ["one cell at column XFD on each of 20,000 rows", sheetOf(xfd), "too large"],
+    ["an .ods row of 16,384 columns repeated a thousand times", odsOf(wide), "too large"],
+    ["a cell of 20,000 runs of 32,767 spaces", odsOf(spaces), "Tulsov" + " ".repeat(32761)],
+    ["one 60 MB sheet named by 40 sheet entries", xlsxOf(named), "too large"],
+    ["63 MB of empty rows", sheetOf(tulsov + "<row/>".repeat(11 * 1024 * 1024)), "too large"],
+    ["60,000 zip entries, each a sheet", xlsxOf(manySheets), "too large"],
+    ["60,000 zip entries beside a sheet", sheetOf(tulsov, junk), "Tulsov"],
+    ["a 12 MB attribute", sheetOf(attribute), "Tulsov"],
+    ["nesting 100,000 deep", sheetOf(nested), "Tulsov"],
+    ["malformed XML", sheetOf('<row><c t="inlineStr"><is><t>Tulsov</t></is></row>'), "damaged"],
+    ["entity expansion", xlsxWith(laughs, "&c;"), "damaged"],
+    ["an external entity", xlsxWith('<!DOCTYPE w [<!ENTITY e SYSTEM "file:///etc/passwd">]>', "&e;"),
+      "damaged"],
+    ["a sound one", xlsxWith("", "Tulsov"), "Tulsov"],
+    ["a short size in the central directory", xlsxWith("", "Tulsov", { size: 10 }), "damaged"],
+    ["a wrong size in the central directory", xlsxWith("", "Tulsov", { size: 1000 }), "damaged"],
+    ["a short compressed size", xlsxWith("", "Tulsov", { compressed: 5 }), "damaged"],
+    ["a damaged zip", new Uint8Array([0x50, 0x4b, 3, 4, 0, 0]), "damaged"],
+    ["a workbook with no sheet", xlsxOf([]), "damaged"],
+    ["a sheet's entry missing", xlsxOf([{ name: "a", target: "worksheets/none.xml" }]), "damaged"],
+    ["a cell of text escaped", sheetOf(xlsxRow(1, { A: "O'Brien & <Co>" })),
+      "O'Brien & <Co>"],
+  ];
+}
+
+test("every hostile file gets its sentence or its table", async () => {
+  for (const [name, bytes, expected] of hostile()) {
+    const found = await read(bytes);
+    if (sentences[expected]) {
+      assert.deepEqual(found, { refused: sentences[expected] }, name);
+    } else {
+      assert.equal(found.text, expected, name);
+    }
+  }
+});
+
+test("a region's register of 100,000 rows is read whole", async () => {
+  const school = "Муниципальное бюджетное общеобразовательное учреждение";
+  const strings = [school];
+  const rows = [];
+  for (let number = 1; number <= 100000; ++number) {
+    strings.push(`Иванов${number}`, `Ивановна${number % 5000}`);
+    rows.push(`<row r="${number}"><c r="A${number}" t="s"><v>${strings.length - 2}</v></c>` +
+      `<c r="B${number}" t="s"><v>${strings.length - 1}</v></c><c r="C${number}"><v>${number % 11}` +
+      `</v></c><c r="D${number}" t="s"><v>0</v></c></row>`);
+  }
+  const sheetXml = rows.join("");
+  assert.ok(sheetXml.length > 12e6, sheetXml.length);
+  const found = await read(xlsxOf([{ name: "Реестр", rows: sheetXml }], strings));
+  const lines = found.text.split("\n");
+  assert.equal(lines.length, 100000);
+  assert.equal(lines[99999], `Иванов100000\tИвановна0\t${100000 % 11}\t${school}`);
+});
