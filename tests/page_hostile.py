@@ -109,7 +109,7 @@ def with_list(text):
     driver().find_element(By.TAG_NAME, "summary").click()
     if text:
         set_value(driver().find_element(By.ID, "list"), text)
-        page.wait_for(lambda: text_of("table-status").startswith("Строк в таблице"))
+        page.wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"))
     driver().execute_script("document.getElementById('table-status').textContent = ''")
 
 
@@ -148,7 +148,7 @@ class Hostile(unittest.TestCase):
                     self.assertEqual(field, "Orlova")
                     self.assertEqual([cells[2] for cells in table_rows()], ["Orlova"])
                 else:
-                    self.assertTrue(status.startswith("Строк в таблице"), status)
+                    self.assertTrue(status.startswith("Строк в\u00a0таблице"), status)
                     self.assertEqual([cells[2] for cells in table_rows()], expected)
                 peak = renderers_peak()
                 if peak is not None:
@@ -189,7 +189,7 @@ class Hostile(unittest.TestCase):
                                    + spreadsheets.inline_row(2, {"A": "Tulsov"}))])
         with_list("")
         status = answer_to("group.xlsx", data)
-        self.assertEqual(status, "Строк в таблице: 1. Прочитан лист «Группа»; остальные листы "
+        self.assertEqual(status, "Строк в\u00a0таблице: 1. Прочитан лист «Группа»; остальные листы "
                                  "файла пропущены.")
         self.assertEqual([cells[2] for cells in table_rows()], ["Tulsov"])
 
