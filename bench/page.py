@@ -447,15 +447,27 @@ list.value = arguments[0];
 document.getElementById("teacher").getBoundingClientRect();
 list.scrollHeight;
 var first = null;
-var observer = new MutationObserver(function () {
-  if (first !== null && status.textContent.indexOf("Строк") === 0) {
+var whole = null;
+var armed = false;
+function measured() {
+  if (first !== null && whole !== null) {
     observer.disconnect();
+    done([first, whole, rows.rows.length]);
+  }
+}
+// WebKit tells an observer of the paste's own changes as soon as its
+// handler returns, the others after this script: either way the length
+// told is seen.
+var observer = new MutationObserver(function () {
+  if (armed && whole === null && status.textContent.indexOf("Строк") === 0) {
     document.getElementById("table").getBoundingClientRect();
-    done([first, performance.now() - start, rows.rows.length]);
+    whole = performance.now() - start;
+    measured();
   }
 });
 observer.observe(status, {childList: true, characterData: true, subtree: true});
 var start = performance.now();
+armed = true;
 list.dispatchEvent(new Event("input"));
 document.getElementById("table").getBoundingClientRect();
 first = performance.now() - start;
@@ -465,6 +477,8 @@ if (firstOnly) {
   list.value = "";
   list.dispatchEvent(new Event("input"));
   done([first, null, shown]);
+} else {
+  measured();
 }
 """
 

@@ -62,7 +62,7 @@ function rowElement(cells) {
   return line;
 }
 
-function made(rows, into) {
+function addRows(rows, into) {
   for (const each of rows) {
     into.appendChild(rowElement(cellsOf(each)));
   }
@@ -80,7 +80,7 @@ function readMore() {
     reading.lines = lineCount(reading.text);
   }
   do {
-    made(reading.table.read(recordsAtOnce), reading.rest);
+    addRows(reading.table.read(recordsAtOnce), reading.rest);
   } while (!reading.table.done && performance.now() < until);
   if (reading.table.done) {
     finish();
@@ -133,7 +133,7 @@ function stopReading() {
 export function fillAll() {
   if (reading) {
     clearTimeout(reading.timer);
-    made(reading.table.read(Infinity), reading.rest);
+    addRows(reading.table.read(Infinity), reading.rest);
     finish();
   }
 }
@@ -166,7 +166,7 @@ function showLeft(left) {
 }
 
 // The table of the list field, shown; none before the module is ready.
-// `note` is said after the table's length.
+// `note` is said after the table's length (which sheet of a file it is).
 export function showTable(note = "") {
   stopReading();
   const text = ready() ? byId("list").value : "";
@@ -181,7 +181,7 @@ export function showTable(note = "") {
   // The marks the first rows give each other; those that need the rest
   // come with it.
   markAll(read.rows);
-  made(read.rows, byId("rows"));
+  addRows(read.rows, byId("rows"));
   if (read.done) {
     finish();
     return;
@@ -189,7 +189,9 @@ export function showTable(note = "") {
   showBox(true);
   showNote(marksUsed(read.rows));
   showLeft(read.left);
-  // Told once the whole table is in, so that it is heard once.
+  // Busy while the rest is read: how far it is shows, and the table's
+  // length is told once, when the whole table is in, so that it is heard
+  // once.
   const status = byId("table-status");
   status.setAttribute("aria-busy", "true");
   status.textContent = "";
