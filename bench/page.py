@@ -518,10 +518,12 @@ def measure_table(name, page, folder):
     taken = {key: [] for key in ["1000", "floor 1000", "100000", "10000", "floor 10000"]}
     files = {1000: [], 100_000: []}
     with browser(name) as driver:
-        for _ in range(TABLES):
+        for each in range(TABLES):
             open_for_tables(driver, page_url)
-            taken["1000"].append(rows_ms(driver, lists[1000], True, 50))
-            taken["100000"].append(rows_ms(driver, lists[100_000], True, 50))
+            # The two lists' first rows in turn, first one then the other,
+            # so that neither is always the first the page reads.
+            for count in (1000, 100_000)[::1 if each % 2 else -1]:
+                taken[str(count)].append(rows_ms(driver, lists[count], True, 50))
             taken["10000"].append(rows_ms(driver, lists[10_000], False, 10_000))
             open_for_tables(driver, floor_url)
             taken["floor 1000"].append(rows_ms(driver, lists[1000], False, 1000))
