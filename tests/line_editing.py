@@ -517,8 +517,13 @@ class RealShell(unittest.TestCase):
         read_screen(shell, b"\r\x1b[J" + line)
         rows = rendered(bytes(shell.screen), "cp866", 80)
         fg_row = max(i for i, row in enumerate(rows) if row.endswith("fg"))
-        self.assertTrue(rows[fg_row + 1].endswith("assign"), rows[fg_row + 1])
-        self.assertEqual(rows[fg_row + 2:fg_row + 4], ["Tlsov " + "y" * 74, "y" * 6])
+        # The job's command takes more than a row where the program's path
+        # is long.
+        line_row = next(i for i in range(fg_row + 1, len(rows)) if rows[i].startswith("Tlsov "))
+        command = rows[fg_row + 1:line_row]
+        self.assertTrue(command and all(command), command)
+        self.assertTrue("".join(command).rstrip("'").endswith("assign"), command)
+        self.assertEqual(rows[line_row:line_row + 2], ["Tlsov " + "y" * 74, "y" * 6])
         type_keys(shell, HOME + RIGHT + b"u\r")
         wait_until(lambda: waiting_for_the_key(shell), "the key wait", 5, interval=0.01)
         type_keys(shell, b"g")
