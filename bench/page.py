@@ -90,6 +90,21 @@ ENGINE_FIGURES = [
     ("{}: all its rows laid out (ms)", ""),
     ("{}: a 1,000-row .xlsx shown (ms)", ""),
 ]
+# The table's figures of each engine, after its first report's (see
+# measure_table).
+TABLE_FIGURES = [
+    ("{}: first 50 of 1,000 lines (ms)", ""),
+    ("{}: floor's 1,000-line table (ms)", ""),
+    ("{}: first 50 of 1,000 lines / floor", ""),
+    ("{}: first 50 of 100,000 lines (ms)", ""),
+    ("{}: first 50: 100,000 / 1,000 lines", "at most 1.50"),
+    ("{}: all of 10,000 lines (ms)", ""),
+    ("{}: floor's 10,000-line table (ms)", ""),
+    ("{}: all of 10,000 lines / floor", "at most 1.20"),
+    ("{}: first 50 of a 1,000-row .xlsx (ms)", ""),
+    ("{}: first 50 of 100,000-row .xlsx (ms)", ""),
+    ("{}: first 50: .xlsx 100,000 / 1,000", "at most 3.00"),
+]
 # The first report's ratio to the floor's: its goal in each engine.
 RATIO_GOALS = {"chromium": "1.20", THROTTLED: "1.20", "webkit": "2.00", "firefox": "1.20"}
 
@@ -105,11 +120,14 @@ def figures():
             shown += [(figure.format(engine), goal.format(RATIO_GOALS[engine]))
                       for figure, goal in chosen]
         shown += [(figure.format(name), goal) for figure, goal in READER_FIGURES.items()]
+        shown += [(figure.format(name), goal) for figure, goal in TABLE_FIGURES]
     return shown
 
 
 # The floor's script: the same numbers (for a Latin word, whose characters
-# are its bytes) and the same report and table, in one task each.
+# are its bytes) and the same report and table, in one task each: for a
+# list of distinct Latin names, as the benchmark's are, the same cells, the
+# marks of rows with the same problems among them, and the same elements.
 FLOOR = r"""
 const byId = (id) => document.getElementById(id);
 const firstWord = (text) => (/[^\t\n\v\f\r ]+/.exec(text) || [""])[0].slice(0, 51);
@@ -118,7 +136,7 @@ const ranges = (word) => [[1, 87, 77, 10], [2, 127, 118, 10], [4, 101, 97, 5]].m
   const first = sum > threshold ? sum - threshold : sum;
   return { section, count, first, last: first + count - 1 };
 });
-const cell = (row, text) => { row.appendChild(document.createElement("td")).textContent = text; };
+const cell = (row, text, at) => { row.appendChild(document.createElement(at === 1 ? "th" : "td")).textContent = text; };
 byId("form").addEventListener("submit", (event) => {
   event.preventDefault();
   const word = firstWord(byId("surname").value);
@@ -130,9 +148,16 @@ byId("form").addEventListener("submit", (event) => {
 byId("list").addEventListener("input", () => {
   const rows = document.createDocumentFragment();
   const lines = byId("list").value.split(/\r\n|\r|\n/).filter(firstWord);
+  const problems = lines.map((line) => ranges(firstWord(line)).map((r) => r.first + "–" + r.last));
+  const alike = new Map();
+  problems.forEach((found, at) => alike.set(found.join(), [...(alike.get(found.join()) || []), at + 1].slice(0, 2)));
   lines.forEach((line, at) => {
     const row = rows.appendChild(document.createElement("tr"));
-    [at + 1, line, firstWord(line), ...ranges(firstWord(line)).map((r) => r.first + "–" + r.last), ""].forEach((text) => cell(row, text));
+    const [first, second] = alike.get(problems[at].join());
+    const same = second ? "те же задачи, что и\u00a0в\u00a0строке " + (first === at + 1 ? second : first) : "";
+    [at + 1, line, firstWord(line), ...problems[at], same].forEach((text, at) => cell(row, text, at));
+    row.cells[1].scope = "row";
+    row.className = same ? "marked" : "";
   });
   byId("rows").replaceChildren(rows);
   byId("table-box").hidden = byId("table").hidden = false;
@@ -195,16 +220,21 @@ new MutationObserver(function (changes, observer) {
 }).observe(status, {childList: true, characterData: true, subtree: true});
 """
 
-GROUP = "\r\n".join(f"{chr(ord('A') + i % 26)}{'ovaeinskij'[:3 + i % 7]}{i} {chr(65 + i % 20)}.{chr(66 + i % 17)}."
-                    for i in range(1000)) + "\r\n"
+def group(count):
+    """A list of `count` surnames with initials, a line each."""
+    return "\r\n".join(f"{chr(ord('A') + i % 26)}{'ovaeinskij'[:3 + i % 7]}{i} "
+                       f"{chr(65 + i % 20)}.{chr(66 + i % 17)}." for i in range(count)) + "\r\n"
 
 
-def spreadsheet():
-    """The 1,000 names as an .xlsx: a header, then surname, name, group."""
+GROUP = group(1000)
+
+
+def spreadsheet(names=GROUP):
+    """The names as an .xlsx: a header, then surname, name, group."""
     strings = ["Фамилия", "Имя", "Группа"]
     rows = ['<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c>'
             '<c r="C1" t="s"><v>2</v></c></row>']
-    for number, entry in enumerate(GROUP.split("\r\n")[:-1], 2):
+    for number, entry in enumerate(names.split("\r\n")[:-1], 2):
         surname, initials = entry.split(" ")
         strings += [surname, initials]
         rows.append(f'<row r="{number}"><c r="A{number}" t="s"><v>{len(strings) - 2}</v></c>'
@@ -399,6 +429,129 @@ def measure(name, page, folder):
     print("\n".join(lines))
 
 
+# The table's times, from the page's handling of a paste (as TABLE_OF) to
+# its first rows laid out and, unless only those are asked for, to the
+# whole table laid out, its length told: in the page and in its floor
+# alike, the status watched from before the paste. Asked for the first
+# rows alone, the list is emptied at once, which stops the page's reading
+# of the rest.
+ROWS_OF = """
+var done = arguments[arguments.length - 1];
+var firstOnly = arguments[1];
+var list = document.getElementById("list");
+var status = document.getElementById("table-status");
+var rows = document.getElementById("rows");
+list.value = "";
+list.dispatchEvent(new Event("input"));
+list.value = arguments[0];
+document.getElementById("teacher").getBoundingClientRect();
+list.scrollHeight;
+var first = null;
+var whole = null;
+var armed = false;
+function measured() {
+  if (first !== null && whole !== null) {
+    observer.disconnect();
+    done([first, whole, rows.rows.length]);
+  }
+}
+// WebKit tells an observer of the paste's own changes as soon as its
+// handler returns, the others after this script: either way the length
+// told is seen.
+var observer = new MutationObserver(function () {
+  if (armed && whole === null && status.textContent.indexOf("Строк") === 0) {
+    document.getElementById("table").getBoundingClientRect();
+    whole = performance.now() - start;
+    measured();
+  }
+});
+observer.observe(status, {childList: true, characterData: true, subtree: true});
+var start = performance.now();
+armed = true;
+list.dispatchEvent(new Event("input"));
+document.getElementById("table").getBoundingClientRect();
+first = performance.now() - start;
+if (firstOnly) {
+  observer.disconnect();
+  var shown = rows.rows.length;
+  list.value = "";
+  list.dispatchEvent(new Event("input"));
+  done([first, null, shown]);
+} else {
+  measured();
+}
+"""
+
+
+def rows_ms(driver, text, first_only, rows):
+    """The times to a pasted list's first rows and to its whole table."""
+    first, whole, shown = driver.execute_async_script(ROWS_OF, text, first_only)
+    assert shown == rows, (shown, rows)
+    return first if first_only else whole
+
+
+def open_for_tables(driver, url):
+    """A page opened with its teacher's part open, so that its table is laid
+    out as a teacher sees it."""
+    from selenium.webdriver.support.ui import WebDriverWait
+
+    driver.get(url)
+    WebDriverWait(driver, 10).until(lambda d: d.execute_script(
+        "return document.getElementById('rows') !== null"))
+    driver.execute_script("document.getElementById('teacher').open = true;")
+
+
+def measure_table(name, page, folder):
+    """The table's figures in one engine, page and floor in turn, in one
+    session: the first 50 rows of 1,000 and of 100,000 pasted lines, each
+    whole table of 1,000 and 10,000 lines, and the first 50 rows of a
+    1,000-row and a 100,000-row .xlsx."""
+    from browser import browser
+
+    page_url, floor_url = timed_pages(page, folder, "")
+    Path(folder, "page.html").write_bytes(page.read_bytes())
+    sheets = {}
+    for count in (1000, 100_000):
+        sheets[count] = Path(folder, f"group-{count}.xlsx")
+        sheets[count].write_bytes(spreadsheet(group(count)))
+    lists = {count: group(count) for count in (1000, 10_000, 100_000)}
+    taken = {key: [] for key in ["1000", "floor 1000", "100000", "10000", "floor 10000"]}
+    files = {1000: [], 100_000: []}
+    with browser(name) as driver:
+        for each in range(TABLES):
+            open_for_tables(driver, page_url)
+            # The two lists' first rows in turn, first one then the other,
+            # so that neither is always the first the page reads.
+            for count in (1000, 100_000)[::1 if each % 2 else -1]:
+                taken[str(count)].append(rows_ms(driver, lists[count], True, 50))
+            taken["10000"].append(rows_ms(driver, lists[10_000], False, 10_000))
+            open_for_tables(driver, floor_url)
+            taken["floor 1000"].append(rows_ms(driver, lists[1000], False, 1000))
+            taken["floor 10000"].append(rows_ms(driver, lists[10_000], False, 10_000))
+        for _ in range(FILES):
+            for count, path in sheets.items():
+                files[count].append(xlsx_ms(driver, path))
+    median = {key: statistics.median(times) for key, times in taken.items()}
+    values = [
+        (median["1000"], spread(taken["1000"])),
+        (median["floor 1000"], spread(taken["floor 1000"])),
+        (ratio(taken["1000"], taken["floor 1000"]), "medians"),
+        (median["100000"], spread(taken["100000"])),
+        (ratio(taken["100000"], taken["1000"]), "medians"),
+        (median["10000"], spread(taken["10000"])),
+        (median["floor 10000"], spread(taken["floor 10000"])),
+        (ratio(taken["10000"], taken["floor 10000"]), "medians"),
+        (statistics.median(files[1000]), spread(files[1000])),
+        (statistics.median(files[100_000]), spread(files[100_000])),
+        (ratio(files[100_000], files[1000]), "medians"),
+    ]
+    lines = []
+    for (figure, goal), (value, note) in zip(TABLE_FIGURES, values):
+        shown = value if isinstance(value, str) else f"{value:.1f}"
+        lines.append(line(figure.format(name), shown, f"{goal}; {note}" if goal else note))
+    print("\n".join(lines))
+
+
 def parts(name, page, folder):
     """Where the first report's time goes, in the page and in its floor:
     medians of LOADS loads each (in Chromium at 6× CPU too)."""
@@ -429,7 +582,8 @@ window.answered = null;
 file.addEventListener("change", function () {
   var start = performance.now();
   new MutationObserver(function (changes, observer) {
-    if (status.textContent) {
+    // The page's answer, not how far its reading of a long list is.
+    if (status.textContent && !status.hasAttribute("aria-busy")) {
       observer.disconnect();
       document.getElementById("table").getBoundingClientRect();
       window.answered = [performance.now() - start, status.textContent,
@@ -545,6 +699,7 @@ def main(page, names, breakdown=False):
             else:
                 measure(name, page, folder)
                 measure_reading(name, page, folder)
+                measure_table(name, page, folder)
 
 
 if __name__ == "__main__":

@@ -122,10 +122,13 @@ def answer_to(name, data):
     opened = time.monotonic()
     while True:
         asked = time.monotonic()
-        status = text_of("table-status")
+        # The page's answer, not how far its reading of a long list is.
+        status, busy = driver().execute_script(
+            "var status = document.getElementById('table-status');"
+            "return [status.textContent, status.hasAttribute('aria-busy')]")
         answered = time.monotonic() - asked
         assert answered < CALL, f"a script call took {answered:.1f} s"
-        if status:
+        if status and not busy:
             return status
         assert time.monotonic() - opened < ANSWER, "no answer"
         time.sleep(0.05)

@@ -357,6 +357,36 @@ class Kinds(unittest.TestCase):
                 self.assertLess(len(lines), 10)
                 self.assertNotEqual(lines[-1].strip(), "")
 
+    def test_a_long_register_shows_its_first_rows_and_never_its_total(self):
+        # A register's export of 12,000 students, its title and header on
+        # top and its total and signature under them: the lines that are no
+        # student judged as they are read, the last ones long after the
+        # first rows are shown.
+        names = [f"{i};Tulsov{i};Anton" for i in range(1, 12_001)]
+        text = ("Список группы ИВТ-21\r\n№;Фамилия;Имя\r\n" + "\r\n".join(names) +
+                "\r\nИтого: 12000\r\nКлассный руководитель: Смирнова Т.П.\r\n")
+        path = Path(page.folder, "register.csv")
+        path.write_bytes(text_file(text, "cp1251"))
+        open_page()
+        driver().find_element(By.TAG_NAME, "summary").click()
+        driver().execute_script(
+            "var status = document.getElementById('table-status'); window.seen = [];"
+            "new MutationObserver(function () {"
+            "  window.seen.push([status.textContent, document.querySelectorAll('#rows tr').length]);"
+            "}).observe(status, {childList: true, characterData: true, subtree: true});")
+        driver().find_element(By.ID, "file").send_keys(str(path))
+        wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"), 60)
+        seen = driver().execute_script("return window.seen")
+        reading = [each for each in seen if each[0].startswith("Читаю строку ")]
+        self.assertTrue(reading, seen)
+        for status, rows in reading:
+            self.assertTrue(status.endswith(" из 12\u00a0004\u2026"), status)
+            self.assertEqual(rows, 50, status)
+        self.assertEqual(seen[-1], ["Строк в\u00a0таблице: 12\u00a0000.", 12_000])
+        self.assertEqual(text_of("left"), left((1, "название списка"), (2, "заголовок"),
+                                               (12_003, "итог"), (12_004, "подпись")))
+        self.assertEqual(table_rows()[-1][:3], ["12002", "Tulsov12000 Anton", "Tulsov12000"])
+
     def test_the_same_file_opened_again_after_an_edit_is_read_again(self):
         path = Path(page.folder, "group.txt")
         path.write_bytes(b"Tulsov\n")

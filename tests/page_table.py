@@ -3,12 +3,15 @@ from files in each encoding a spreadsheet or Notepad saves, with either
 line end, blank lines and no last line end; every row the console
 program's problems for the word the student types; the marks; the copied
 text and the saved CSV file byte for byte, formulas guarded and quotes
-doubled; the print style; lists of 1,000 and 100,000 lines.
+doubled; the print style; lists of 1,000 and 100,000 lines, and a long
+list's first rows shown while the rest is read, its marks and its total
+known once it is.
 
     ASSIGN_BROWSER=webkit /usr/bin/python3 tests/page_table.py   # see page_common.py
 
 Needs what tests/web_page.py needs."""
 
+import re
 import shutil
 import subprocess
 import time
@@ -177,6 +180,33 @@ class Lists(unittest.TestCase):
         self.assertEqual(without_marks(rows), without_marks(expected_rows(
             [(line, (line, line.split()[0], line.split()[0], [])) for line in lines])))
 
+    def test_a_long_list_shows_its_first_rows_while_the_rest_is_read(self):
+        # The first line written again at the end, a total under the list:
+        # both known only once the whole list is read.
+        lines = [f"Tulsov{i}" for i in range(19_998)] + ["Tulsov0", "Итого: 19998"]
+        area = open_teacher()
+        driver().execute_script(RECORD)
+        set_value(area, "\n".join(lines))
+        wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"), 120)
+        seen = driver().execute_script("return window.seen")
+        reading = [each for each in seen if each[0].startswith("Читаю")]
+        self.assertTrue(reading, seen)
+        read = []
+        for status, rows, mark in reading:
+            found = re.fullmatch(r"Читаю строку (\d{1,3}(?:\u00a0\d{3})*) из 20\u00a0000\u2026",
+                                 status)
+            self.assertTrue(found, status)
+            read.append(int(found[1].replace("\u00a0", "")))
+            # The first screenful shown, the rest kept until it is all read;
+            # the first row not yet marked as written twice.
+            self.assertEqual((rows, mark), (50, ""))
+        self.assertEqual(read, sorted(read))
+        self.assertLess(read[-1], 20_000)
+        self.assertEqual(seen[-1], ["Строк в\u00a0таблице: 19\u00a0999.", 19_999,
+                                    "повторяется в\u00a0строке 19999"])
+        self.assertEqual(text_of("left"), "Не вошли в\u00a0таблицу: строка 20000\u00a0— итог.")
+        self.assertEqual(table_rows()[-1][:2], ["19999", "Tulsov0"])
+
     def test_100000_lines(self):
         # The module is called once a row, so that its memory holds one row
         # however long the list.
@@ -186,7 +216,7 @@ class Lists(unittest.TestCase):
         open_page()
         set_value(driver().find_element(By.ID, "list"), "\n".join(lines))
         wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"), 120)
-        self.assertEqual(text_of("table-status"), "Строк в\u00a0таблице: 100000.")
+        self.assertEqual(text_of("table-status"), "Строк в\u00a0таблице: 100\u00a0000.")
         self.assertFalse(shown("failure"))
         last = driver().execute_script(
             "var rows = document.querySelectorAll('#rows tr');"
@@ -194,6 +224,33 @@ class Lists(unittest.TestCase):
             "  function (td) { return td.textContent; }).slice(0, 6);")
         self.assertEqual(last, ["100000", "Tulsov99999", "Tulsov99999"] +
                          program_ranges("Tulsov99999"))
+
+    def test_printed_whole_while_it_is_read(self):
+        area = open_teacher()
+        lines = [f"Tulsov{i}" for i in range(5000)] + ["Tulsov0"]
+        found = driver().execute_script(
+            "arguments[0].value = arguments[1];"
+            "arguments[0].dispatchEvent(new Event('input', {bubbles: true}));"
+            "var status = document.getElementById('table-status').textContent;"
+            "window.dispatchEvent(new Event('beforeprint'));"
+            "var rows = document.querySelectorAll('#rows tr');"
+            "return [status, rows.length, rows[0].lastChild.textContent,"
+            "  document.getElementById('table-status').textContent];", area, "\n".join(lines))
+        self.assertEqual(found, ["", 5001, "повторяется в\u00a0строке 5001",
+                                 "Строк в\u00a0таблице: 5\u00a0001."])
+
+
+# Records the status line, the rows in the table and the first row's marks
+# each time the status changes.
+RECORD = """
+var status = document.getElementById("table-status");
+window.seen = [];
+new MutationObserver(function () {
+  var rows = document.querySelectorAll("#rows tr");
+  window.seen.push([status.textContent, rows.length, rows.length ? rows[0].lastChild.textContent
+    : null]);
+}).observe(status, {childList: true, characterData: true, subtree: true});
+"""
 
 
 def as_text(cell):
@@ -273,16 +330,6 @@ class Out(unittest.TestCase):
         for cell in ['"O""Bri""en"', "'=Petrov", "'-Petrov", "'+Petrov", "'@Petrov"]:
             self.assertIn(cell, text)
         self.assertRegex(text, r';"кириллица[^"]*,[^"]*"')
-
-    def test_printed_whole_while_its_rows_are_still_coming(self):
-        area = open_teacher()
-        lines = [f"Tulsov{i}" for i in range(1000)]
-        printed = driver().execute_script(
-            "arguments[0].value = arguments[1];"
-            "arguments[0].dispatchEvent(new Event('input', {bubbles: true}));"
-            "window.dispatchEvent(new Event('beforeprint'));"
-            "return document.querySelectorAll('#rows tr').length;", area, "\n".join(lines))
-        self.assertEqual(printed, 1000)
 
     def test_printed_alone_black_on_white(self):
         for scheme in ("light", "dark"):

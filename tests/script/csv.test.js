@@ -2,7 +2,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { records, separatorOf } from "../../web/script/csv.js";
+import { readRecords, records, separatorOf } from "../../web/script/csv.js";
 
 const cells = (text, separator) => records(text, separator).map((record) => record.cells);
 
@@ -63,5 +63,27 @@ test("the separator splits more than half of the lines, tab before ; before ,", 
   ];
   for (const [text, separator] of cases) {
     assert.equal(separatorOf(text), separator, JSON.stringify(text));
+  }
+});
+
+test("a text read a few records at a time gives the records of one read", () => {
+  const texts = [
+    ['Tulsov;A.\r\n"Kim\r\nLi";B.\r\n\r\n;;\r\nOrlova;"say ""hi"""\r\nLast', ";"],
+    ['"Иванов\nПетров\nO"Brien\n\n"two\rlines"\rend\r', null],
+    ["a\tb\n\n\nc", "\t"],
+  ];
+  for (const [text, separator] of texts) {
+    const whole = records(text, separator);
+    for (const most of [1, 2, 3]) {
+      const found = [];
+      let next = { at: 0, line: 1 };
+      for (let parts = 0; next.at < text.length; ++parts) {
+        assert.ok(parts < text.length, "no progress");
+        const part = readRecords(text, separator, next, most);
+        found.push(...part.found);
+        next = part.next;
+      }
+      assert.deepEqual(found, whole, JSON.stringify([text, most]));
+    }
   }
 });

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { markRows, tableRows, traps } from "../../web/script/marks.js";
+import { cellsOf, markAll, markRows, tableReader, tableRows, traps } from "../../web/script/marks.js";
 
 test("the traps of a word", () => {
   const cases = [
@@ -131,4 +131,42 @@ test("the marks any row has, for the note under the table", () => {
   assert.deepEqual([...tableRows("Иванов\nTulsov\nTulsov", count).marks].sort(),
     ["passport", "twice"]);
   assert.deepEqual([...tableRows("Tulsov\nOrlova", count).marks], []);
+});
+
+test("a list read in parts: each row's own marks at once, the whole list's once it is read", () => {
+  const list = "Tulsov\nIVANOV\nPetrov\nKim\nTulsov\nPetrov A.\nKim\nOrlova\nKim\n";
+  const whole = tableRows(list, count).rows;
+  for (const most of [1, 2, 4]) {
+    const read = tableReader(list, count);
+    const shown = [];
+    while (!read.done) {
+      shown.push(...read.read(most).map((each) => cellsOf(each)[6]));
+    }
+    // Read in parts, a row has the marks of its own text alone.
+    assert.deepEqual(shown, ["", "в\u00a0списке заглавными", "", "", "", "", "", "", ""]);
+    // The whole list's pass marks the rows it names, and no other, early
+    // ones too, and they end as one read marks them.
+    assert.deepEqual(markAll(read.rows), [0, 2, 3, 4, 5, 6, 8], String(most));
+    assert.deepEqual(read.rows.map(cellsOf), whole);
+  }
+  assert.deepEqual(whole.map((cells) => cells[6]).filter((_, at) => at !== 1 && at !== 7), [
+    "повторяется в\u00a0строке 5", "те же задачи, что и\u00a0в\u00a0строке 6",
+    "повторяется в\u00a0строке 7", "повторяется в\u00a0строке 1",
+    "те же задачи, что и\u00a0в\u00a0строке 3", "повторяется в\u00a0строке 4",
+    "повторяется в\u00a0строке 4"]);
+});
+
+test("the first rows marked among themselves keep those marks once the rest is read", () => {
+  // The first screen's marks are a part of the whole list's: the rest adds
+  // to them and changes none.
+  const list = "Tulsov\nTulsov\nKim\nOrlova\nKim\nOrlova A.\n";
+  const read = tableReader(list, count);
+  read.read(3);
+  markAll(read.rows);
+  const early = read.rows.map((each) => each.noted);
+  read.read(Infinity);
+  const changed = markAll(read.rows);
+  assert.deepEqual(early, ["повторяется в\u00a0строке 2", "повторяется в\u00a0строке 1", ""]);
+  assert.deepEqual(changed, [2, 3, 4, 5]);
+  assert.deepEqual(read.rows.slice(0, 2).map((each) => each.noted), early.slice(0, 2));
 });

@@ -4,7 +4,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { leftText, students, surnameWord, withoutOrdinal } from "../../web/script/students.js";
+import { leftText, lineCount, shapeLines, studentReader, students, surnameWord, withoutOrdinal }
+  from "../../web/script/students.js";
 
 // A list read: each student as "line: name [surname's text]", each line
 // left out as "line: reason".
@@ -188,4 +189,58 @@ test("the lines left out, in one sentence", () => {
   assert.equal(leftText([]), "");
   assert.equal(leftText([{ line: 1, reason: "название списка" }, { line: 2, reason: "заголовок" }]),
     "Не вошли в\u00a0таблицу: строка 1\u00a0— название списка; строка 2\u00a0— заголовок.");
+});
+
+// A list read a few records at a time, as the table reads a long one: its
+// rows and lines left out, and how far it had read after each part.
+function readInParts(text, most) {
+  const reader = studentReader(text);
+  const found = { rows: [], left: [], lines: [] };
+  while (!reader.done) {
+    const part = reader.read(most);
+    found.rows.push(...part.rows);
+    found.left.push(...part.left);
+    found.lines.push(reader.line);
+  }
+  return found;
+}
+
+test("a list read in parts gives the students of one read, and how far it is", () => {
+  const lists = [
+    "Список группы ИВТ-21\r\n№;Фамилия;Имя\r\n1;Иванов;Иван\r\n2;Tulsov;Anton\r\n3;;\r\n" +
+      "\r\nИтого: 2\r\n",
+    'Фамилия\tИмя\n"Kim\nLi"\tA\n\tOrlova\tB\nГруппа 2\nGusev\tC',
+    '"Иванов\nПетров\n\n\nO"Brien\rKim\r',
+  ];
+  for (const text of lists) {
+    const whole = students(text);
+    for (const most of [1, 2, 5]) {
+      const parts = readInParts(text, most);
+      assert.deepEqual({ rows: parts.rows, left: parts.left }, whole, JSON.stringify([text, most]));
+      // Each part ends further on, the last at the list's last line.
+      assert.deepEqual(parts.lines, [...parts.lines].sort((a, b) => a - b));
+      assert.equal(parts.lines[parts.lines.length - 1], lineCount(text), JSON.stringify(text));
+    }
+  }
+  assert.deepEqual(readInParts("", 5), { rows: [], left: [], lines: [] });
+});
+
+test("a long list's shape is its first lines', and a total late in it is no row", () => {
+  const names = Array.from({ length: shapeLines }, (_, at) => "Tulsov" + "abcdefghij"[at % 10]);
+  // Lines with a semicolon further down would have made it a list of two
+  // columns, read whole; its first lines are of one.
+  const text = [...names, ...Array(shapeLines * 2).fill("Orlova;17"), "Итого: 300",
+    "Классный руководитель: Смирнова Т.П."].join("\n");
+  const found = readInParts(text, 50);
+  assert.equal(found.rows.length, shapeLines * 3);
+  assert.equal(found.rows[shapeLines].name, "Orlova;17");
+  assert.deepEqual(found.left, [{ line: shapeLines * 3 + 1, reason: "итог" },
+    { line: shapeLines * 3 + 2, reason: "подпись" }]);
+});
+
+test("a text's lines, a last one without its line end counted", () => {
+  const cases = [["", 0], ["a", 1], ["a\n", 1], ["a\r\nb", 2], ["a\r\rb\r", 3], ["\n\n", 2]];
+  for (const [text, count] of cases) {
+    assert.equal(lineCount(text), count, JSON.stringify(text));
+  }
 });

@@ -33,20 +33,59 @@ function quotedField(text, at, separator) {
 // it is one quote. Each record is {line: the line it starts on, from 1;
 // cells; text: its lines as written}. Records of empty cells are left out.
 export function records(text, separator) {
+  return readRecords(text, separator, { at: 0, line: 1 }, Infinity).found;
+}
+
+// The records of a text from `from` ({at: the character, line: its line},
+// a record's start), at most `most` of them, empty ones counted: the
+// records with text among them and where the next begins, so that a long
+// list is read a part at a time.
+export function readRecords(text, separator, from, most) {
   const found = [];
   let cells = [];
   let cell = "";
-  let line = 1;
-  let start = 0;
-  let first = 1;
-  let at = 0;
+  let line = from.line;
+  let start = from.at;
+  let first = line;
+  let at = start;
+  let ended = 0;
   const endRecord = (end) => {
     cells.push(cell);
-    found.push({ line: first, cells, text: text.slice(start, end) });
+    if (cells.some((each) => each.trim() !== "")) {
+      found.push({ line: first, cells, text: text.slice(start, end) });
+    }
+    ++ended;
     cells = [];
     cell = "";
   };
-  while (at < text.length) {
+  const lineEnd = /\r\n?|\n/g;
+  let quote = -1; // the next quote at or after `at`, found once for many lines
+  while (at < text.length && ended < most) {
+    // A line with no quote, as most are, is split as it is.
+    if (at === start && cells.length === 0 && cell === "") {
+      lineEnd.lastIndex = at;
+      const ending = lineEnd.exec(text);
+      const end = ending ? ending.index : text.length;
+      if (quote < at && quote !== Infinity) {
+        quote = text.indexOf('"', at);
+        quote = quote < 0 ? Infinity : quote;
+      }
+      if (quote >= end) {
+        const whole = text.slice(at, end);
+        cells = separator ? whole.split(separator) : [whole];
+        cell = cells.pop();
+        if (!ending) {
+          at = end;
+          break;
+        }
+        endRecord(end);
+        at = lineEnd.lastIndex;
+        ++line;
+        start = at;
+        first = line;
+        continue;
+      }
+    }
     const c = text.charAt(at);
     const quoted = c === '"' && cell === "" ? quotedField(text, at, separator) : null;
     if (quoted) {
@@ -75,10 +114,11 @@ export function records(text, separator) {
     }
     ++at;
   }
-  if (cell !== "" || cells.length > 0 || start < text.length) {
+  if (ended < most && (cell !== "" || cells.length > 0 || start < text.length)) {
     endRecord(text.length);
+    start = text.length;
   }
-  return found.filter((record) => record.cells.some((each) => each.trim() !== ""));
+  return { found, next: { at: start, line } };
 }
 
 // The separator of a list: of tab, semicolon and comma, the one that splits

@@ -4,7 +4,7 @@
 
 import { fromCapitals } from "./keyboard.js";
 import { hasCyrillic, passportSpelling } from "./passport.js";
-import { firstThenLast, students, surnameWord } from "./students.js";
+import { firstThenLast, studentReader, surnameWord } from "./students.js";
 
 // The traps a counted word may fall into: letters that are not Latin (the
 // keyboard layout is probably Russian), a lower-case first letter while the
@@ -61,15 +61,19 @@ function tableRow(student, count) {
     capital: traps(word).capital,
     english,
   };
-  // Not A–Z: what code page 866 lacks, and what it has (№, Ї).
-  const lost = lostCharacters(word, counted.counted);
-  const other = Array.from(new Set(Array.from(counted.counted).filter((each) =>
+  // Not A–Z: what code page 866 lacks, and what it has (№, Ї). A word of
+  // ASCII alone, as most are, has neither, and is cut where its characters
+  // are its code units.
+  const ascii = /^[\0-\x7f]*$/.test(word);
+  const lost = ascii ? [] : lostCharacters(word, counted.counted);
+  const other = ascii ? [] : Array.from(new Set(Array.from(counted.counted).filter((each) =>
     each.codePointAt(0) > 0x7f)));
   found.latin = lost.length > 0 || other.length > 0;
   // Three ranges, even for a word the module counts as none.
   const ranges = [0, 1, 2].map((at) => counted.ranges[at] || "");
   // The word as the list spells it, as far as the program reads it.
-  const read = Array.from(word).slice(0, Array.from(counted.counted).length).join("");
+  const read = ascii ? word.slice(0, counted.counted.length)
+    : Array.from(word).slice(0, Array.from(counted.counted).length).join("");
   return { line: student.line, name: student.name, text: student.text,
     shown: found.passport ? keyboard + " \u2192 " + read : read, counted: counted.counted,
     lost, other, ranges, found };
@@ -100,33 +104,103 @@ function sameProblems(group, row) {
   return group.other;
 }
 
+const markNames = Object.keys(marks);
+
+// A row's marks by their names, `marked`, and `noted`, their text: those
+// its own text gives (`found`) and those of its lines `twice` and `same`.
+function note(row) {
+  const marked = [];
+  for (const mark of markNames) {
+    if (mark === "twice" ? row.twice > 0 : mark === "same" ? row.same > 0 : row.found[mark]) {
+      marked.push(mark);
+    }
+  }
+  row.marked = marked;
+  row.noted = marked.length === 0 ? "" : marked.map((mark) => marks[mark](row)).join("; ");
+}
+
 // The marks of each row: a line written twice names the line of its other
 // copy; two students with the same problems (one surname, or two that
 // count alike) are told apart by the other's line. Each row gets `marked`,
 // the names of its marks, and `noted`, their text.
 export function markRows(rows) {
   const byText = groupBy(rows, (row) => row.text);
-  const byRanges = groupBy(rows, (row) => row.ranges.join());
+  const byRanges = groupBy(rows, (row) => row.ranges.join("\t"));
   for (const row of rows) {
     const copies = byText.get(row.text);
     row.twice = copies.length > 1 ? (copies[0] === row ? copies[1] : copies[0]).line : 0;
-    const same = row.ranges[0] !== "" ? sameProblems(byRanges.get(row.ranges.join()), row) : null;
+    const same = row.ranges[0] !== "" ? sameProblems(byRanges.get(row.ranges.join("\t")), row)
+      : null;
     row.same = same ? same.line : 0;
-    const found = { ...row.found, twice: row.twice > 0, same: row.same > 0 };
-    row.marked = Object.keys(marks).filter((mark) => found[mark]);
-    row.noted = row.marked.map((mark) => marks[mark](row)).join("; ");
+    note(row);
   }
   return rows;
 }
 
-// The table of a list: its rows as cells (the list's line, the name, the
-// word counted, the problems, the marks), the names of the marks any row
-// has, and the lines left out. `count` gives a word's row: the word as the
-// program counts it and the problems' ranges.
+// The whole list's pass, once every row is read: the marks that need the
+// other rows («повторяется», «те же задачи»), and the places of the rows
+// whose marks it changed, shown earlier with those their own text gave.
+export function markAll(rows) {
+  const before = rows.map((row) => row.noted);
+  markRows(rows);
+  const changed = [];
+  rows.forEach((row, at) => {
+    if (row.noted !== before[at]) {
+      changed.push(at);
+    }
+  });
+  return changed;
+}
+
+// A row as the table's cells: the list's line, the name, the word counted,
+// the problems, the marks.
+export function cellsOf(row) {
+  return [String(row.line), row.name, row.shown, ...row.ranges, row.noted];
+}
+
+// A list's table read a part at a time (see studentReader): `read(most)`
+// counts the students of at most `most` more records and gives their rows,
+// each marked by itself alone until `markAll`; `rows` and `left` hold
+// what is read so far, `done` and `line` say how far. `count` gives a
+// word's row: the word as the program counts it and the problems' ranges.
+export function tableReader(list, count) {
+  const students = studentReader(list);
+  const read = { rows: [], left: [], done: students.done, line: 0 };
+  read.read = (most) => {
+    const part = students.read(most);
+    const rows = part.rows.map((student) => tableRow(student, count));
+    for (const row of rows) {
+      row.twice = 0;
+      row.same = 0;
+      note(row);
+      read.rows.push(row);
+    }
+    for (const each of part.left) {
+      read.left.push(each);
+    }
+    read.done = students.done;
+    read.line = students.line;
+    return rows;
+  };
+  return read;
+}
+
+// The names of the marks the rows have, for the note under the table.
+export function marksUsed(rows) {
+  const used = new Set();
+  for (const row of rows) {
+    for (const mark of row.marked) {
+      used.add(mark);
+    }
+  }
+  return used;
+}
+
+// The table of a list read whole: its rows as cells, the names of the
+// marks any row has, and the lines left out.
 export function tableRows(list, count) {
-  const read = students(list);
-  const rows = markRows(read.rows.map((student) => tableRow(student, count)));
-  const used = new Set(rows.flatMap((row) => row.marked));
-  return { left: read.left, marks: used, rows: rows.map((row) =>
-    [String(row.line), row.name, row.shown, ...row.ranges, row.noted]) };
+  const read = tableReader(list, count);
+  read.read(Infinity);
+  markAll(read.rows);
+  return { left: read.left, marks: marksUsed(read.rows), rows: read.rows.map(cellsOf) };
 }

@@ -2,7 +2,7 @@
 // are no student (see headings.js), what comes before a name, and which
 // word of it is the surname.
 
-import { records, separatorOf } from "./csv.js";
+import { readRecords, records, separatorOf } from "./csv.js";
 import { closingReason, headerKind, headingReason } from "./headings.js";
 import { firstWord, keyboardText } from "./keyboard.js";
 import { headerRecords } from "./limits.js";
@@ -117,42 +117,107 @@ function reasonLeft(record, at, columns, cell) {
     (holdsName(cell) ? "" : "нет фамилии");
 }
 
+function endsLine(text) {
+  return text.endsWith("\n") || text.endsWith("\r");
+}
+
+// How many lines from the top the list's shape is read from: its
+// separator and its surnames' column, so that the first rows of a long list
+// need not wait for the rest.
+export const shapeLines = 100;
+
+// The text of the first `count` lines.
+function firstLines(text, count) {
+  const ends = /\r\n|\r|\n/g;
+  for (let each = 0; each < count; ++each) {
+    if (!ends.exec(text)) {
+      return text;
+    }
+  }
+  return text.slice(0, ends.lastIndex);
+}
+
+// The shape of a list, from its first lines: its separator ("" for a list
+// of one column) and its columns (see surnameColumn).
+function shapeOf(text) {
+  const start = firstLines(text, shapeLines);
+  const separator = separatorOf(start);
+  const found = records(start, separator || null);
+  const columns = (separator ? surnameColumn(found) : namedColumn(found)) ||
+    { column: 0, header: -1, names: [], english: false };
+  return { separator, columns };
+}
+
+// A record as a student, or as a line left out with its reason; null for
+// a line of separators and spaces alone (a row of empty cells). `at` is
+// its place among the list's records.
+function studentOf(record, at, columns) {
+  if (record.cells.every((each) => each.replace(lead, "") === "")) {
+    return null;
+  }
+  let column = columns.column;
+  // A line shifted by a cell left empty still gives its student.
+  if ((record.cells[column] || "").trim() === "") {
+    column = record.cells.findIndex(holdsName);
+  }
+  const cell = column >= 0 ? withoutOrdinal(record.cells[column]).trim() : "";
+  const reason = reasonLeft(record, at, columns, cell);
+  if (reason) {
+    return { left: { line: record.line, reason } };
+  }
+  const shift = column - columns.column;
+  const shown = [column, ...columns.names.map((each) => each + shift)].sort((a, b) => a - b)
+    .map((each) => (each === column ? cell : (record.cells[each] || "").trim()));
+  return { row: { line: record.line, name: shown.filter(Boolean).join(" "), surname: cell,
+    text: record.text.trim(), english: columns.english } };
+}
+
+// The students of a list's text read a part at a time, its shape taken
+// from its first lines: `read(most)` reads at most `most` more records
+// and gives their students as `students` does, `done` once the text is
+// read, and `line`, the last line read so far.
+export function studentReader(text) {
+  const { separator, columns } = shapeOf(text);
+  let next = { at: 0, line: 1 };
+  let at = 0;
+  const reader = { done: text.length === 0, line: 0 };
+  reader.read = (most) => {
+    const part = readRecords(text, separator || null, next, most);
+    const result = { rows: [], left: [] };
+    for (const record of part.found) {
+      const found = studentOf(record, at++, columns);
+      if (found && found.row) {
+        result.rows.push(found.row);
+      } else if (found) {
+        result.left.push(found.left);
+      }
+    }
+    next = part.next;
+    reader.done = next.at >= text.length;
+    reader.line = next.line - (reader.done && !endsLine(text) ? 0 : 1);
+    return result;
+  };
+  return reader;
+}
+
+// How many lines a text has: a last one without its line end counts.
+export function lineCount(text) {
+  let count = 0;
+  for (let at = 0; at < text.length; ++at) {
+    const c = text.charCodeAt(at);
+    if (c === 10 || (c === 13 && text.charCodeAt(at + 1) !== 10)) {
+      ++count;
+    }
+  }
+  return count + (text !== "" && !endsLine(text) ? 1 : 0);
+}
+
 // The students of a list's text: for each, the line it starts on, the name
 // as the list has it, the text its surname is read from, the whole
 // record's text and whether it stands under an English «Name» header; and
 // the lines left out, each with the reason.
 export function students(text) {
-  const separator = separatorOf(text);
-  const found = records(text, separator || null);
-  const result = { rows: [], left: [] };
-  if (found.length === 0) {
-    return result;
-  }
-  const columns = (separator ? surnameColumn(found) : namedColumn(found)) ||
-    { column: 0, header: -1, names: [], english: false };
-  found.forEach((record, at) => {
-    // A line of separators and spaces alone is a row of empty cells.
-    if (record.cells.every((each) => each.replace(lead, "") === "")) {
-      return;
-    }
-    let column = columns.column;
-    // A line shifted by a cell left empty still gives its student.
-    if ((record.cells[column] || "").trim() === "") {
-      column = record.cells.findIndex(holdsName);
-    }
-    const cell = column >= 0 ? withoutOrdinal(record.cells[column]).trim() : "";
-    const reason = reasonLeft(record, at, columns, cell);
-    if (reason) {
-      result.left.push({ line: record.line, reason });
-      return;
-    }
-    const shift = column - columns.column;
-    const shown = [column, ...columns.names.map((each) => each + shift)].sort((a, b) => a - b)
-      .map((each) => (each === column ? cell : (record.cells[each] || "").trim()));
-    result.rows.push({ line: record.line, name: shown.filter(Boolean).join(" "), surname: cell,
-      text: record.text.trim(), english: columns.english });
-  });
-  return result;
+  return studentReader(text).read(Infinity);
 }
 
 // The sentence under the table that names the lines left out.

@@ -1,13 +1,14 @@
-// The teacher's table: each student's row counted by the module, shown in
-// batches, and copied, saved and printed.
+// The teacher's table: each student's row counted by the module, its first
+// rows shown at once and the rest read in the background, and copied,
+// saved and printed.
 
 import { ready, row } from "./bridge.js";
-import { tableRows } from "./marks.js";
-import { leftText } from "./students.js";
+import { cellsOf, markAll, marksUsed, tableReader } from "./marks.js";
+import { leftText, lineCount } from "./students.js";
 
 const byId = (id) => document.getElementById(id);
 
-let table = []; // the rows of the table on screen, as lists of cells
+let table = []; // the rows of the table on screen
 
 // A cell that a spreadsheet could take for a formula is kept as text.
 function asText(cell) {
@@ -38,54 +39,102 @@ export function tableText(rows, cell, between, end) {
   return [head, ...rows].map((cells) => cells.map(cell).join(between) + end).join("");
 }
 
-// A long table's rows still to be added: a 1,000-line list is 7,000 cells,
-// which take the browser several times longer to lay out than the module
-// takes to count them. The first screenful goes in at once and the rest in
-// growing batches, each a task of its own, so the table shows as soon as
-// the list is in; printing takes them all first.
-let filling = null;
+// A long list is read in parts. Its first screenful of rows is read,
+// counted and shown at once, in the task of the paste or the file; the rest
+// is read a part at a time, each part a task of its own (so that the page
+// answers a key or a click between them), its rows made off the document,
+// and goes in as one, laid out once, when the last is read and the marks
+// that need the whole list are known. Printing, copying and saving read
+// what is left at once.
+const firstScreen = 50;
+const taskMilliseconds = 40;
+const recordsAtOnce = 500;
 
-function addRows(rows) {
-  const cells = document.createDocumentFragment();
-  for (const cellsOfRow of rows) {
-    const line = document.createElement("tr");
-    cellsOfRow.forEach((cell, at) => {
-      line.appendChild(document.createElement(at === 1 ? "th" : "td")).textContent = cell;
-    });
-    line.firstChild.nextSibling.scope = "row";
-    line.className = cellsOfRow[cellsOfRow.length - 1] ? "marked" : "";
-    cells.appendChild(line);
-  }
-  byId("rows").appendChild(cells);
+let reading = null; // the list being read: its table so far and its rows made
+
+function rowElement(cells) {
+  const line = document.createElement("tr");
+  cells.forEach((cell, at) => {
+    line.appendChild(document.createElement(at === 1 ? "th" : "td")).textContent = cell;
+  });
+  line.firstChild.nextSibling.scope = "row";
+  line.className = cells[cells.length - 1] ? "marked" : "";
+  return line;
 }
 
-function fillMore(count) {
-  const rows = filling.rows;
-  const end = Math.min(rows.length, filling.next + count);
-  addRows(rows.slice(filling.next, end));
-  filling.next = end;
-  if (end < rows.length) {
-    // Each batch twice the last: the browser lays the table out again
-    // between them, so a list of any length takes a few dozen layouts.
-    filling.timer = setTimeout(fillMore, 0, Math.max(250, count * 2));
-  } else {
-    const done = filling.done;
-    filling = null;
-    done();
+function addRows(rows, into) {
+  for (const each of rows) {
+    into.appendChild(rowElement(cellsOf(each)));
   }
 }
 
-function stopFilling() {
-  if (filling) {
-    clearTimeout(filling.timer);
-    filling = null;
+// A count as Russian typography writes it: thousands apart by a no-break
+// space (5 000, 100 000).
+function grouped(count) {
+  return String(count).replace(/\B(?=(\d{3})+$)/g, "\u00a0");
+}
+
+function readMore() {
+  const until = performance.now() + taskMilliseconds;
+  if (reading.lines === 0) {
+    reading.lines = lineCount(reading.text);
+  }
+  do {
+    addRows(reading.table.read(recordsAtOnce), reading.rest);
+  } while (!reading.table.done && performance.now() < until);
+  if (reading.table.done) {
+    finish();
+    return;
+  }
+  byId("table-status").textContent = "Читаю строку " + grouped(reading.table.line) + " из " +
+    grouped(reading.lines) + "\u2026";
+  reading.timer = setTimeout(readMore, 0);
+}
+
+// The list read to its end: the rows marked again where the whole list
+// changes their marks, the rest of them in, and the length told once.
+function finish() {
+  const { table: read, note, rest } = reading;
+  // The first rows are in the table, the rest still off the document: the
+  // places of both in order, so that each is found at once.
+  const shown = byId("rows").children;
+  const early = shown.length;
+  for (const at of markAll(read.rows)) {
+    const element = at < early ? shown[at] : rest.children[at - early];
+    const noted = read.rows[at].noted;
+    element.lastChild.textContent = noted;
+    element.className = noted ? "marked" : "";
+  }
+  byId("rows").appendChild(rest);
+  reading = null;
+  table = read.rows;
+  showNote(marksUsed(read.rows));
+  showLeft(read.left);
+  const status = byId("table-status");
+  status.removeAttribute("aria-busy");
+  if (read.rows.length === 0) {
+    showBox(false);
+    status.textContent = byId("list").value.trim() ? "В\u00a0списке нет ни одной фамилии." : "";
+    return;
+  }
+  showBox(true);
+  status.textContent = "Строк в\u00a0таблице: " + grouped(read.rows.length) + "." +
+    (note ? " " + note : "");
+}
+
+function stopReading() {
+  if (reading) {
+    clearTimeout(reading.timer);
+    reading = null;
   }
 }
 
+// The rest of the list read at once: for printing, copying and saving.
 export function fillAll() {
-  if (filling) {
-    clearTimeout(filling.timer);
-    fillMore(Infinity);
+  if (reading) {
+    clearTimeout(reading.timer);
+    addRows(reading.table.read(Infinity), reading.rest);
+    finish();
   }
 }
 
@@ -104,34 +153,49 @@ function showNote(used) {
   }
 }
 
+function showBox(shown) {
+  for (const id of ["table-box", "table-actions", "table"]) {
+    byId(id).hidden = !shown;
+  }
+  choosePrint();
+}
+
+function showLeft(left) {
+  byId("left").hidden = left.length === 0;
+  byId("left").textContent = leftText(left);
+}
+
 // The table of the list field, shown; none before the module is ready.
 // `note` is said after the table's length (which sheet of a file it is).
 export function showTable(note = "") {
-  stopFilling();
-  const read = ready() ? tableRows(byId("list").value, row)
-    : { rows: [], left: [], marks: new Set() };
-  const rows = read.rows;
+  stopReading();
+  const text = ready() ? byId("list").value : "";
   byId("rows").textContent = "";
-  table = rows;
-  for (const id of ["table-box", "table-actions"]) {
-    byId(id).hidden = rows.length === 0;
+  table = [];
+  const read = tableReader(text, row);
+  reading = { table: read, text, note, rest: document.createDocumentFragment(),
+    lines: 0, timer: 0 };
+  while (read.rows.length < firstScreen && !read.done) {
+    read.read(firstScreen - read.rows.length);
   }
-  byId("table").hidden = rows.length === 0;
-  showNote(read.marks);
-  byId("left").hidden = read.left.length === 0;
-  byId("left").textContent = leftText(read.left);
-  choosePrint();
-  const status = byId("table-status");
-  if (rows.length === 0) {
-    status.textContent = byId("list").value.trim() ? "В\u00a0списке нет ни одной фамилии." : "";
+  // The marks the first rows give each other; those that need the rest
+  // come with it.
+  markAll(read.rows);
+  addRows(read.rows, byId("rows"));
+  if (read.done) {
+    finish();
     return;
   }
-  // Told once the whole table is in, so that it is heard once.
+  showBox(true);
+  showNote(marksUsed(read.rows));
+  showLeft(read.left);
+  // Busy while the rest is read: how far it is shows, and the table's
+  // length is told once, when the whole table is in, so that it is heard
+  // once.
+  const status = byId("table-status");
+  status.setAttribute("aria-busy", "true");
   status.textContent = "";
-  filling = { rows, next: 0, timer: 0, done: () => {
-    status.textContent = "Строк в\u00a0таблице: " + rows.length + "." + (note ? " " + note : "");
-  } };
-  fillMore(50);
+  reading.timer = setTimeout(readMore, 0);
 }
 
 export function copyTable() {
@@ -143,7 +207,8 @@ export function copyTable() {
     refused();
     return;
   }
-  navigator.clipboard.writeText(tableText(table, tsvCell, "\t", "\n")).then(() => {
+  fillAll();
+  navigator.clipboard.writeText(tableText(table.map(cellsOf), tsvCell, "\t", "\n")).then(() => {
     status.textContent =
       "Таблица скопирована: её можно вставить в\u00a0Excel или LibreOffice Calc.";
   }, refused);
@@ -151,7 +216,8 @@ export function copyTable() {
 
 export function saveTable() {
   const link = document.createElement("a");
-  const csv = "\ufeff" + tableText(table, csvCell, ";", "\r\n");
+  fillAll();
+  const csv = "\ufeff" + tableText(table.map(cellsOf), csvCell, ";", "\r\n");
   link.href = URL.createObjectURL(new Blob([csv], { type: "text/csv;charset=utf-8" }));
   link.download = "задачи группы.csv";
   document.body.appendChild(link);
