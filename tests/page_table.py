@@ -239,6 +239,22 @@ class Lists(unittest.TestCase):
         self.assertEqual(found, ["", 5001, "повторяется в\u00a0строке 5001",
                                  "Строк в\u00a0таблице: 5\u00a0001."])
 
+    def test_a_file_refused_while_a_long_list_is_read_keeps_its_sentence(self):
+        area = open_teacher()
+        lines = [f"Tulsov{i}" for i in range(20_000)]
+        # The file is chosen while the rest of the list is read, on any
+        # machine but one that reads 20,000 lines before the next command.
+        set_value(area, "\n".join(lines))
+        path = Path(page.folder, "empty.txt")
+        path.write_bytes(b"")
+        driver().find_element(By.ID, "file").send_keys(str(path))
+        # Once nothing is being read, nothing more can change the status.
+        wait_for(lambda: text_of("table-status") and not driver().execute_script(
+            "return document.getElementById('table-status').hasAttribute('aria-busy')"), 120)
+        self.assertEqual(text_of("table-status"), "Файл пуст.")
+        self.assertEqual(len(table_rows()), 20_000)
+        self.assertEqual(area.get_property("value"), "\n".join(lines))
+
 
 # Records the status line, the rows in the table and the first row's marks
 # each time the status changes.

@@ -9,6 +9,14 @@ import { clearResult, showAsked, showResult } from "./view.js";
 
 const byId = (id) => document.getElementById(id);
 
+// A file's refusal, said under the table of the list field as it was: a
+// long list still being read is read to its end first, so that its length
+// does not take the sentence's place when it comes.
+function refuse(sentence) {
+  fillAll();
+  byId("table-status").textContent = sentence;
+}
+
 // A file opened from disk, read here and never sent: its list goes into
 // the list field, or its refusal under it, the field left as it was.
 function openFile() {
@@ -17,10 +25,9 @@ function openFile() {
   if (!file) {
     return;
   }
-  const status = byId("table-status");
   const tooLarge = sizeSentence(file.size);
   if (tooLarge) {
-    status.textContent = tooLarge;
+    refuse(tooLarge);
     input.value = "";
     return;
   }
@@ -29,14 +36,14 @@ function openFile() {
     const read = await readFile(new Uint8Array(reader.result), file.name);
     const refused = read.refused || (read.text.trim() === "" ? emptyFile : "");
     if (refused) {
-      status.textContent = refused;
+      refuse(refused);
       return;
     }
     byId("list").value = read.text;
     showTable(read.note);
   };
   reader.onerror = () => {
-    status.textContent = "Не удалось прочитать файл.";
+    refuse("Не удалось прочитать файл.");
   };
   reader.readAsArrayBuffer(file);
   // The same file chosen again, after an edit, is read again.
