@@ -431,7 +431,6 @@ class LineEditing(unittest.TestCase):
         type_keys(session, b"q")
         self.assertEqual(finish(session), ord("q"))
 
-
     def test_a_two_row_line_is_redrawn_from_its_first_row(self):
         # 100 characters at 80 columns, the cursor on the second row: after
         # a change of width the line is drawn again from the row above.
