@@ -176,7 +176,9 @@ class Reports(unittest.TestCase):
             with self.subTest(name):
                 field = open_page()
                 # The field has the focus from the start: no pointer needed.
-                self.assertEqual(active(), field)
+                # (autofocus is applied at the page's first rendering, which
+                # a loaded machine may hold back.)
+                wait_for(lambda: active() == field)
                 type_word(field, "Tulsov")
                 press()
                 wait_for(lambda: shown("for"))
