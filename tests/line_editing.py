@@ -509,11 +509,14 @@ class RealShell(unittest.TestCase):
                    "the stop in the background", 5)
         self.assertNotIn(b"\x1b[J", shell.screen[shown:])
         self.assertEqual(termios.tcgetattr(slave), before)
+        shown = len(shell.screen)
         type_keys(shell, b"fg\r")
         wait_until(lambda: editing(shell), "the line editor's mode after fg", 5, interval=0.01)
         # On the screen before any key, from its first row, below the job's
-        # command that fg shows.
-        read_screen(shell, b"\r\x1b[J" + line)
+        # command that fg shows; looked for after fg, since the line was
+        # drawn so before.
+        wait_until(lambda: b"\r\x1b[J" + line in drain_screen(shell, 0.05)[shown:],
+                   "the line drawn again after fg", 5)
         rows = rendered(bytes(shell.screen), "cp866", 80)
         fg_row = max(i for i, row in enumerate(rows) if row.endswith("fg"))
         # The job's command takes more than a row where the program's path
