@@ -23,8 +23,8 @@ from pathlib import Path
 from xml.sax.saxutils import escape
 
 import page_common as page
-from page_common import (By, open_page, program_ranges, setUpModule, shown, table_rows, text_of,
-                         wait_for)
+from page_common import (By, open_page, program_ranges, set_value, setUpModule, shown, table_rows,
+                         text_of, wait_for)
 
 assert setUpModule  # run by unittest
 
@@ -239,6 +239,48 @@ def xlsx(first_sheet, second_sheet, strings, unseekable=False):
     return out.getvalue()
 
 
+def long_xlsx(names):
+    """An .xlsx of a title sheet and a sheet of a header and `names`, as
+    shared strings in the order the cells use them."""
+    rows = ['<row r="1"><c r="A1" t="s"><v>0</v></c></row>'] + [
+        f'<row r="{at}"><c r="A{at}" t="s"><v>{at - 1}</v></c></row>'
+        for at in range(2, len(names) + 2)]
+    return xlsx('<row r="1"><c r="A1"><v>2024</v></c></row>', "".join(rows), ["Фамилия"] + names)
+
+
+def checksum_at(data, name):
+    """Where the zip's central directory gives an entry's checksum."""
+    at = data.index(b"PK\x01\x02")
+    while not data[at + 46:].startswith(name.encode()):
+        at = data.index(b"PK\x01\x02", at + 4)
+    return at + 16
+
+
+# Records, each time the status changes, the status, the rows in the
+# table, whether the first of them is the one first shown, and whether the
+# table's actions are hidden.
+RECORD = """
+var status = document.getElementById("table-status");
+window.seen = [];
+window.firstRow = null;
+new MutationObserver(function () {
+  var rows = document.querySelectorAll("#rows tr");
+  window.firstRow = window.firstRow || rows[0] || null;
+  window.seen.push([status.textContent, rows.length, rows[0] === window.firstRow,
+                    document.getElementById("table-actions").hidden]);
+}).observe(status, {childList: true, characterData: true, subtree: true});
+"""
+
+
+def open_teacher_recording():
+    """The page with its teacher's part open, its status recorded; the list
+    field."""
+    open_page()
+    driver().find_element(By.TAG_NAME, "summary").click()
+    driver().execute_script(RECORD)
+    return driver().find_element(By.ID, "list")
+
+
 XLSX_STRINGS = ["Фамилия", "Имя", "Щукин", "Иван", "Tulsov", "Anton"]
 XLSX = xlsx('<row r="1"><c r="A1"><v>2024</v></c></row>',
             # The header, a gap of a row, a cell left empty, an inline string,
@@ -386,6 +428,44 @@ class Kinds(unittest.TestCase):
         self.assertEqual(text_of("left"), left((1, "название списка"), (2, "заголовок"),
                                                (12_003, "итог"), (12_004, "подпись")))
         self.assertEqual(table_rows()[-1][:3], ["12002", "Tulsov12000 Anton", "Tulsov12000"])
+
+    def test_a_long_xlsx_shows_its_first_rows_while_the_rest_is_read(self):
+        # 20,000 students on the workbook's second sheet: the first rows
+        # are shown while the file is still being inflated, and stay (the
+        # same elements) when the rest comes in after them.
+        names = [f"Tulsov{i}" for i in range(1, 20_001)]
+        path = Path(page.folder, "long.xlsx")
+        path.write_bytes(long_xlsx(names))
+        open_teacher_recording()
+        driver().find_element(By.ID, "file").send_keys(str(path))
+        wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"), 60)
+        seen = driver().execute_script("return window.seen")
+        self.assertEqual(seen[0], ["Читаю файл\u2026", 50, True, True], seen[:3])
+        self.assertEqual(seen[-1], ["Строк в\u00a0таблице: 20\u00a0000. Прочитан лист «Группа»;"
+                                    " остальные листы файла пропущены.", 20_000, True, False])
+        self.assertTrue(driver().execute_script(
+            "return document.querySelector('#rows tr') === window.firstRow"))
+        self.assertEqual(driver().find_element(By.ID, "list").get_property("value"),
+                         "Фамилия\n" + "\n".join(names))
+        self.assertEqual(table_rows()[-1][:3], ["20001", "Tulsov20000", "Tulsov20000"])
+
+    def test_a_long_xlsx_refused_after_its_first_rows_leaves_the_list_as_it_was(self):
+        # Its sheet's checksum, which only the sheet's end shows, is wrong.
+        data = bytearray(long_xlsx([f"Tulsov{i}" for i in range(1, 20_001)]))
+        data[checksum_at(data, "xl/worksheets/s2.xml")] ^= 1
+        path = Path(page.folder, "damaged.xlsx")
+        path.write_bytes(bytes(data))
+        area = open_teacher_recording()
+        set_value(area, "Orlova")
+        wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"))
+        driver().find_element(By.ID, "file").send_keys(str(path))
+        wait_for(lambda: text_of("table-status").startswith("Похоже, файл повреждён"), 60)
+        seen = driver().execute_script("return window.seen")
+        self.assertIn(["Читаю файл\u2026", 50], [each[:2] for each in seen])
+        self.assertEqual(area.get_property("value"), "Orlova")
+        self.assertEqual([cells[:3] for cells in table_rows()], [["1", "Orlova", "Orlova"]])
+        self.assertFalse(driver().execute_script(
+            "return document.getElementById('table-status').hasAttribute('aria-busy')"))
 
     def test_the_same_file_opened_again_after_an_edit_is_read_again(self):
         path = Path(page.folder, "group.txt")

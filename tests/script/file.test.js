@@ -6,7 +6,7 @@ import { test } from "node:test";
 import { readFile, sentences } from "../../web/script/file.js";
 import { nodeInflate, odsOf, relationsNs, xlsxOf, xlsxRow, zipOf } from "./files.js";
 
-const read = (bytes, name = "list.xlsx") => readFile(bytes, name, nodeInflate);
+const read = (bytes, name = "list.xlsx") => readFile(bytes, name, { inflate: nodeInflate });
 
 const tulsov = xlsxRow(1, { A: "Tulsov" });
 const oleFile = new Uint8Array([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, ...new Array(504)]);
@@ -169,4 +169,111 @@ test("a region's register of 100,000 rows is read whole", async () => {
   const lines = found.text.split("\n");
   assert.equal(lines.length, 100000);
   assert.equal(lines[99999], `Иванов100000\tИвановна0\t${100000 % 11}\t${school}`);
+});
+
+// Node's inflate, counting the pieces it has given of every entry.
+function countingInflate() {
+  const counted = { pieces: 0 };
+  counted.inflate = async function* inflate(data) {
+    for await (const piece of nodeInflate(data)) {
+      ++counted.pieces;
+      yield piece;
+    }
+  };
+  return counted;
+}
+
+// A long sheet of shared strings, and its rows as the list field holds them.
+function longSheet(name, count, { header = "" } = {}) {
+  const strings = [];
+  const rows = [];
+  const lines = [];
+  if (header) {
+    rows.push(xlsxRow(1, { A: header }));
+    lines.push(header);
+  }
+  for (let number = rows.length + 1; rows.length < count; ++number) {
+    strings.push(`Ivanov${number}`);
+    rows.push(`<row r="${number}"><c r="A${number}" t="s"><v>${strings.length - 1}</v></c>` +
+      `<c r="B${number}"><v>${number % 7}</v></c></row>`);
+    lines.push(`Ivanov${number}\t${number % 7}`);
+  }
+  return { sheet: { name, rows: rows.join("") }, strings, text: lines.join("\n") };
+}
+
+// Several long sheets in one workbook, their shared strings in one table,
+// in the order the cells first use them or, `reversed`, the other way round.
+function workbookOf(sheets, { reversed = false } = {}) {
+  const strings = [];
+  const parts = sheets.map(({ sheet, strings: own }) => {
+    const base = strings.length;
+    strings.push(...own);
+    return { ...sheet, rows: sheet.rows.replace(/<v>(\d+)<\/v><\/c><c r="B/g,
+      (_, at) => `<v>${base + Number(at)}</v></c><c r="B`) };
+  });
+  if (!reversed) {
+    return xlsxOf(parts, strings);
+  }
+  const last = strings.length - 1;
+  return xlsxOf(parts.map((part) => ({ ...part, rows: part.rows.replace(
+    /<v>(\d+)<\/v><\/c><c r="B/g, (_, at) => `<v>${last - Number(at)}</v></c><c r="B`) })),
+  strings.slice().reverse());
+}
+
+test("a long sheet's first rows are told before the rest is read, and the rest follows", async () => {
+  const one = longSheet("Группа", 20000);
+  const other = longSheet("Другой", 20000);
+  const headed = longSheet("Список", 20000, { header: "Фамилия" });
+  const note = (name) => `Прочитан лист «${name}»; остальные листы файла пропущены.`;
+  const cases = [
+    ["one sheet", workbookOf([one]), one.text, "", true],
+    // Its first rows need the last strings: all of them are read first.
+    ["its shared strings the other way round", workbookOf([one], { reversed: true }), one.text, "",
+      false],
+    // The list's sheet chosen by the sheets' starts; the other one given up.
+    ["the second of two, by its header", workbookOf([other, headed]), headed.text, note("Список"),
+      true],
+  ];
+  for (const [name, bytes, text, expected, early] of cases) {
+    const counting = countingInflate();
+    const told = [];
+    const found = await readFile(bytes, "list.xlsx", { inflate: counting.inflate,
+      firstRows: (first, firstNote) => told.push({ first, firstNote, pieces: counting.pieces }) });
+    assert.deepEqual(found, { text, note: expected }, name);
+    assert.equal(told.length, 1, name);
+    const [{ first, firstNote, pieces }] = told;
+    assert.equal(firstNote, expected, name);
+    // Whole rows from the top, at least the hundred the list's shape is read from.
+    assert.ok(text.startsWith(first + "\n"), name);
+    assert.ok(first.split("\n").length >= 100, name);
+    assert.ok(!early || pieces * 4 < counting.pieces, `${name}: ${pieces} of ${counting.pieces}`);
+  }
+});
+
+// Where the central directory gives an entry's checksum.
+function checksumAt(bytes, name) {
+  const wanted = new TextEncoder().encode(name);
+  for (let at = 0; at + 46 <= bytes.length; ++at) {
+    const central = bytes[at] === 0x50 && bytes[at + 1] === 0x4b && bytes[at + 2] === 1 &&
+      bytes[at + 3] === 2;
+    if (central && wanted.every((byte, each) => bytes[at + 46 + each] === byte)) {
+      return at + 16;
+    }
+  }
+  throw new Error(`no ${name} in the central directory`);
+}
+
+test("a short sheet is told whole, once; a fault found after the first rows still refuses", async () => {
+  const told = [];
+  const firstRows = (first) => told.push(first);
+  const short = await readFile(workbookOf([longSheet("Группа", 99)]), "list.xlsx",
+    { inflate: nodeInflate, firstRows });
+  assert.equal(short.text.split("\n").length, 99);
+  assert.deepEqual(told, []);
+  // The sheet's checksum, which only its end can show, made wrong.
+  const damaged = workbookOf([longSheet("Группа", 20000)]);
+  damaged[checksumAt(damaged, "xl/worksheets/sheet1.xml")] ^= 1;
+  const found = await readFile(damaged, "list.xlsx", { inflate: nodeInflate, firstRows });
+  assert.deepEqual(found, { refused: sentences.damaged });
+  assert.equal(told.length, 1);
 });

@@ -63,7 +63,8 @@ test("a cell's text as shown: paragraphs, spaces, tabs, spans, no annotation", a
 
 test("each table by its name, in order; none is damaged", async () => {
   const sheets = await read(odsTable("Пусто", []) + odsTable("Группа", [["Tulsov"]]));
-  assert.deepEqual(sheets, [{ name: "Пусто", rows: [] }, { name: "Группа", rows: [["Tulsov"]] }]);
+  assert.deepEqual(sheets.map(({ name, rows, done }) => ({ name, rows, done })),
+    [{ name: "Пусто", rows: [], done: true }, { name: "Группа", rows: [["Tulsov"]], done: true }]);
   await assert.rejects(read(""), (error) => error.reason === "damaged");
 });
 

@@ -4,12 +4,19 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { newBudget } from "../../web/script/limits.js";
+import { readSheet } from "../../web/script/sheet.js";
 import { xlsxSheets } from "../../web/script/xlsx.js";
 import { zipEntries } from "../../web/script/zip.js";
 import { nodeInflate, xlsxOf, xlsxRow } from "./files.js";
 
-function read(bytes, inflate = nodeInflate) {
-  return xlsxSheets({ bytes, entries: zipEntries(bytes), budget: newBudget(), inflate });
+// The workbook's sheets, each read whole.
+async function read(bytes, inflate = nodeInflate) {
+  const sheets = await xlsxSheets({ bytes, entries: zipEntries(bytes), budget: newBudget(),
+    inflate });
+  for (const sheet of sheets) {
+    await readSheet(sheet);
+  }
+  return sheets;
 }
 
 async function rowsOf(rows, strings = [], options = {}) {

@@ -5,8 +5,8 @@
 import { decodeList, emptyFile } from "./encodings.js";
 import { binaryProbe, characters, fileBytes, newBudget, refusal } from "./limits.js";
 import { odsSheets } from "./ods.js";
-import { sheetText } from "./sheet.js";
-import { students } from "./students.js";
+import { readSheet, sheetText } from "./sheet.js";
+import { shapeLines, students } from "./students.js";
 import { xlsxSheets } from "./xlsx.js";
 import { canInflate, entryText, inflateRaw, zipEntries } from "./zip.js";
 
@@ -103,13 +103,39 @@ async function mimetype(zip) {
   return text.trim();
 }
 
-// The sheet that holds the list: the one whose list has a header that
-// names its surnames' column, else the one with the most names; the first
-// of those that tie.
-function listSheet(texts) {
+function hasText(cells) {
+  return cells.some((cell) => cell.trim() !== "");
+}
+
+// Reads a sheet on until it holds `shapeLines` rows past its first with
+// text, as a list's shape is read from its first lines, or to its end.
+async function readStart(sheet) {
+  let first = -1;
+  for (let checked = 0; first < 0 && !sheet.done;) {
+    await readSheet(sheet, checked + shapeLines);
+    for (; first < 0 && checked < sheet.rows.length; ++checked) {
+      first = hasText(sheet.rows[checked]) ? checked : -1;
+    }
+  }
+  if (first >= 0) {
+    await readSheet(sheet, first + shapeLines);
+  }
+}
+
+// A sheet's start, which its list is judged by: its rows up to
+// `shapeLines` past its first with text; none for a sheet with no text.
+function startOf(sheet) {
+  const first = sheet.rows.findIndex(hasText);
+  return first < 0 ? [] : sheet.rows.slice(0, first + shapeLines);
+}
+
+// The sheet that holds the list, by the starts of the sheets with text:
+// the one whose list has a header that names its surnames' column, else
+// the one with the most names; the first of those that tie.
+function listSheet(sheets) {
   let best = null;
-  for (const sheet of texts) {
-    const read = students(sheet.text);
+  for (const sheet of sheets) {
+    const read = students(sheetText(startOf(sheet)));
     const score = [read.left.some((each) => each.reason.startsWith("заголовок")) ? 1 : 0,
       read.rows.length];
     if (!best || score[0] > best.score[0] || (score[0] === best.score[0] && score[1] >
@@ -120,8 +146,11 @@ function listSheet(texts) {
   return best.sheet;
 }
 
-// The list of a spreadsheet file, or the kind of the zip it is.
-async function readZip(bytes, inflate) {
+// The list of a spreadsheet file, or the kind of the zip it is. The
+// sheets' starts are read first, the list's sheet chosen by them, and the
+// others given up; `firstRows` is told the list's first rows while the
+// rest is still to read.
+async function readZip(bytes, { inflate, firstRows }) {
   const entries = zipEntries(bytes);
   const zip = { bytes, entries, budget: newBudget(), inflate: inflate || inflateRaw };
   let read = null;
@@ -142,27 +171,41 @@ async function readZip(bytes, inflate) {
   if (!inflate && !canInflate()) {
     return { refused: sentences["no inflate"] };
   }
-  const texts = (await read(zip)).map((sheet) => ({ name: sheet.name, text: sheetText(sheet.rows) }))
-    .filter((sheet) => sheet.text.trim() !== "");
-  if (texts.length === 0) {
+  const sheets = await read(zip);
+  for (const sheet of sheets) {
+    await readStart(sheet);
+  }
+  const withText = sheets.filter((sheet) => startOf(sheet).length > 0);
+  if (withText.length === 0) {
     throw refusal("empty");
   }
-  const chosen = texts.length === 1 ? texts[0] : listSheet(texts);
-  return { text: chosen.text, note: texts.length === 1 ? ""
-    : "Прочитан лист «" + chosen.name + "»; остальные листы файла пропущены." };
+  const chosen = withText.length === 1 ? withText[0] : listSheet(withText);
+  for (const sheet of sheets.filter((each) => each !== chosen)) {
+    sheet.stop();
+  }
+  const note = withText.length === 1 ? ""
+    : "Прочитан лист «" + chosen.name + "»; остальные листы файла пропущены.";
+  if (!chosen.done && firstRows) {
+    firstRows(sheetText(chosen.rows), note);
+  }
+  await readSheet(chosen);
+  return { text: sheetText(chosen.rows), note };
 }
 
 // A file's list. Resolves to {text, note: what to say of where in the file
-// the list was, or ""} or {refused: the sentence to show}. `inflate`
-// replaces the browser's raw inflate (see zip.js), as node's tests do.
-export async function readFile(bytes, name, inflate = null) {
+// the list was, or ""} or {refused: the sentence to show}. Of the options,
+// `inflate` replaces the browser's raw inflate (see zip.js), as node's
+// tests do, and `firstRows(text, note)`, when given, is called with the
+// text of a long sheet's first rows (at least its first `shapeLines`) as
+// soon as they are read, before the rest is; a refusal may still follow.
+export async function readFile(bytes, name, options = {}) {
   const tooLarge = sizeSentence(bytes.length);
   if (tooLarge) {
     return { refused: tooLarge };
   }
   try {
     if (startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) || startsWith(bytes, [0x50, 0x4b, 0x05, 0x06])) {
-      return await readZip(bytes, inflate);
+      return await readZip(bytes, options);
     }
     const kind = binaryKind(bytes, name);
     if (kind) {

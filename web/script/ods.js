@@ -32,11 +32,13 @@ function addCell(row, text, times) {
   }
 }
 
-// The tables of an .ods: {name, rows} for each, in its order. `zip` is
-// {bytes, entries, budget, inflate} (see zip.js). A cell's text is as
-// shown: its paragraphs on lines of their own, its spaces (text:s) and
-// tabs written out, and no annotation. A cell covered by a merged one
-// keeps its place and shows nothing, as in Calc.
+// The tables of an .ods, in its order, each read whole as a sheet room
+// (see sheet.js): they are all in one entry, content.xml, so that whether
+// another follows the list's is known only at its end. `zip` is {bytes,
+// entries, budget, inflate} (see zip.js). A cell's text is as shown: its
+// paragraphs on lines of their own, its spaces (text:s) and tabs written
+// out, and no annotation. A cell covered by a merged one keeps its place
+// and shows nothing, as in Calc.
 export async function odsSheets(zip) {
   const sheets = [];
   let depth = 0; // of the element open
@@ -86,7 +88,8 @@ export async function odsSheets(zip) {
         return;
       }
       if (name === "table" && --tables === 0 && sheet) {
-        sheets.push({ name: sheet.name, rows: sheet.rows });
+        sheet.done = true;
+        sheets.push(sheet);
         sheet = null;
       } else if (name === "table-row" && row && tables === 1) {
         addRow(sheet, row.cells, row.times);

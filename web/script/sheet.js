@@ -10,8 +10,18 @@ const noCells = Object.freeze([]);
 
 // Each row's cells up to its last with text, the rows up to the last that
 // has any: a sheet's empty repeats (a million rows) are never written out.
+// A sheet is read as its reader asks: `more()` reads on and resolves to
+// whether any is left, `done` says it is read, `stop()` gives up the rest.
 export function newSheet(name, budget) {
-  return { name, rows: [], empty: 0, budget };
+  return { name, rows: [], empty: 0, budget, done: false, more: async () => false, stop() {} };
+}
+
+// Reads a sheet on until it has `count` rows or is read to its end.
+export async function readSheet(sheet, count = Infinity) {
+  while (!sheet.done && sheet.rows.length < count) {
+    sheet.done = !(await sheet.more());
+  }
+  return sheet;
 }
 
 // Adds a row `times` times (a repeated row). The empty rows before it are
@@ -62,13 +72,42 @@ export function columnOf(reference) {
     (sum, letter) => sum * 26 + letter.charCodeAt(0) - 64, 0) - 1;
 }
 
-// Reads a zip entry's XML into `handler` (see xml.js), as it is inflated.
-export async function scanEntry(zip, entry, handler) {
+// Reads a zip entry's XML into `handler` (see xml.js) a piece at a time,
+// as it is asked for, so that a sheet's first rows need not wait for the
+// rest: `step()` reads the next piece inflated and resolves to whether any
+// is left; `stop()` gives up the rest, and its inflating with it.
+export function entryScan(zip, entry, handler) {
   const scanner = xmlScanner(handler);
-  for await (const piece of entryText(zip, entry)) {
-    scanner.write(piece);
+  const pieces = entryText(zip, entry);
+  let left = true;
+  return {
+    async step() {
+      if (!left) {
+        return false;
+      }
+      const next = await pieces.next();
+      if (next.done) {
+        scanner.end();
+        left = false;
+      } else {
+        scanner.write(next.value);
+      }
+      return left;
+    },
+    stop() {
+      left = false;
+      pieces.return().catch(() => {});
+    },
+  };
+}
+
+// Reads a zip entry's XML into `handler` whole.
+export async function scanEntry(zip, entry, handler) {
+  const scan = entryScan(zip, entry, handler);
+  let left = true;
+  while (left) {
+    left = await scan.step();
   }
-  scanner.end();
 }
 
 // A sheet's rows as the list field holds them: tab-separated, quoted where

@@ -129,9 +129,10 @@ function stopReading() {
   }
 }
 
-// The rest of the list read at once: for printing, copying and saving.
+// The rest of the list read at once: for printing, copying and saving. A
+// file still being read has no rest yet.
 export function fillAll() {
-  if (reading) {
+  if (reading && !reading.waiting) {
     clearTimeout(reading.timer);
     addRows(reading.table.read(Infinity), reading.rest);
     finish();
@@ -139,10 +140,11 @@ export function fillAll() {
 }
 
 // What printing prints: the table, with the teacher's part open and a
-// table in it; the student's view otherwise.
+// table in it (not the first rows of a file still being read); the
+// student's view otherwise.
 export function choosePrint() {
   document.documentElement.classList.toggle("print-table",
-    byId("teacher").open && !byId("table").hidden);
+    byId("teacher").open && !byId("table").hidden && !(reading && reading.waiting));
 }
 
 // The note under the table: its explanation of each mark a row has.
@@ -165,24 +167,29 @@ function showLeft(left) {
   byId("left").textContent = leftText(left);
 }
 
-// The table of the list field, shown; none before the module is ready.
-// `note` is said after the table's length (which sheet of a file it is).
-export function showTable(note = "") {
+// Reads the first screenful of a list's rows, or as many as `count`.
+function readFirst(read, count = firstScreen) {
+  while (read.rows.length < count && !read.done) {
+    read.read(count - read.rows.length);
+  }
+}
+
+// The table of a list's text, its first screenful shown at once and the
+// rest read after, unless `waiting`: the first rows of a file that is
+// still being read, whose whole text `showRest` brings.
+function showText(text, note, waiting) {
   stopReading();
-  const text = ready() ? byId("list").value : "";
   byId("rows").textContent = "";
   table = [];
   const read = tableReader(text, row);
   reading = { table: read, text, note, rest: document.createDocumentFragment(),
-    lines: 0, timer: 0 };
-  while (read.rows.length < firstScreen && !read.done) {
-    read.read(firstScreen - read.rows.length);
-  }
+    lines: 0, timer: 0, waiting };
+  readFirst(read);
   // The marks the first rows give each other; those that need the rest
   // come with it.
   markAll(read.rows);
   addRows(read.rows, byId("rows"));
-  if (read.done) {
+  if (read.done && !waiting) {
     finish();
     return;
   }
@@ -191,10 +198,56 @@ export function showTable(note = "") {
   showLeft(read.left);
   // Busy while the rest is read: how far it is shows, and the table's
   // length is told once, when the whole table is in, so that it is heard
-  // once.
+  // once. What a file still being read holds is not yet copied, saved or
+  // printed.
   const status = byId("table-status");
   status.setAttribute("aria-busy", "true");
-  status.textContent = "";
+  status.textContent = waiting ? "Читаю файл\u2026" : "";
+  byId("table-actions").hidden = waiting;
+  if (waiting) {
+    choosePrint();
+  } else {
+    reading.timer = setTimeout(readMore, 0);
+  }
+}
+
+// The table of the list field, shown; none before the module is ready.
+// `note` is said after the table's length (which sheet of a file it is).
+export function showTable(note = "") {
+  showText(ready() ? byId("list").value : "", note, false);
+}
+
+// The first rows of a file still being read, shown as its table's start.
+export function showFirstRows(text, note) {
+  if (ready()) {
+    showText(text, note, true);
+  }
+}
+
+// The first rows of a file still being read given up, for the list
+// field's own table: the file was refused after them, or another came.
+export function dropFirstRows() {
+  if (reading && reading.waiting) {
+    showTable();
+  }
+}
+
+// A file's whole text, once read, its first rows shown by showFirstRows:
+// they stay as they are, and the rest is read after them as a list's is.
+// Shown as a new table when they are not (another list came between).
+export function showRest(text, note) {
+  if (!reading || !reading.waiting || !text.startsWith(reading.text)) {
+    byId("list").value = text;
+    showTable(note);
+    return;
+  }
+  byId("list").value = text;
+  const read = tableReader(text, row);
+  readFirst(read, reading.table.rows.length);
+  markAll(read.rows);
+  Object.assign(reading, { table: read, text, note, waiting: false });
+  byId("table-actions").hidden = false;
+  choosePrint();
   reading.timer = setTimeout(readMore, 0);
 }
 

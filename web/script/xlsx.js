@@ -3,7 +3,7 @@
 // many sheets name it.
 
 import { refusal, sheetColumns, spend } from "./limits.js";
-import { addRow, addText, columnOf, newSheet, scanEntry } from "./sheet.js";
+import { addRow, addText, columnOf, entryScan, newSheet, scanEntry } from "./sheet.js";
 import { expanded } from "./xml.js";
 
 const relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -41,13 +41,20 @@ async function workbookTargets(zip, entry) {
 }
 
 // The shared strings, each its runs' text: a phonetic reading (rPh), which
-// Excel shows above Japanese text, is no part of it.
-async function sharedStrings(zip, entry) {
-  const strings = [];
+// Excel shows above Japanese text, is no part of it. They are read only as
+// far as a cell asks (`upTo(index)`): Excel writes them in the order the
+// cells first use them, so that a sheet's first rows need the first of a
+// register's hundred thousand.
+function sharedStrings(zip, entry) {
+  const shared = { strings: [], upTo: async () => {} };
+  if (!entry) {
+    return shared;
+  }
+  const strings = shared.strings;
   let item = null;
   let phonetic = 0;
   let inText = false;
-  await scanEntry(zip, entry, {
+  const scan = entryScan(zip, entry, {
     open(element) {
       if (element.name === "si") {
         item = "";
@@ -74,30 +81,72 @@ async function sharedStrings(zip, entry) {
       }
     },
   });
-  return strings;
+  let left = true;
+  shared.upTo = async (index) => {
+    while (left && strings.length <= index) {
+      left = await scan.step();
+    }
+  };
+  return shared;
 }
 
-// One sheet's rows: each row at its number, each cell at its column
-// (rows and cells without them follow the last), a cell's text its shared
-// string, its inline string or its value as written.
-async function sheetRows(zip, entry, name, shared) {
+// A row's cells as the list has them, its shared strings read: each at
+// its column (one without follows the last with text), none beyond the
+// largest sheet's last.
+function rowCells(placed, strings) {
+  const cells = [];
+  for (const cell of placed) {
+    const at = cell.at >= 0 ? cell.at : cells.length;
+    const text = cell.type === "s" ? strings[Number(cell.value)] || ""
+      : cell.type === "inlineStr" ? cell.inline : cell.value;
+    if (text !== "" && at < sheetColumns) {
+      while (cells.length < at) {
+        cells.push("");
+      }
+      cells[at] = text;
+    }
+  }
+  return cells;
+}
+
+// The highest shared string that rows' cells name, -1 for none.
+function lastShared(rows) {
+  let last = -1;
+  for (const row of rows) {
+    for (const cell of row.placed) {
+      if (cell.type === "s") {
+        last = Math.max(last, Number(cell.value) || 0);
+      }
+    }
+  }
+  return last;
+}
+
+// One sheet's rows, read a piece at a time (see sheet.js): each row at its
+// number, each cell at its column (rows and cells without them follow the
+// last), a cell's text its shared string, its inline string or its value
+// as written. A piece's rows go into the sheet once the shared strings
+// they name are read.
+function sheetRows(zip, entry, name, shared) {
   const sheet = newSheet(name, zip.budget);
+  const pending = []; // the piece's rows: their cells placed, and how many times each is written
   let last = 0;
-  let cells = null;
+  let placed = null;
   let cell = null;
   let phonetic = 0;
   let inText = false;
-  await scanEntry(zip, entry, {
+  const scan = entryScan(zip, entry, {
     open(element) {
       if (element.name === "row") {
         const number = Number(element.attributes.r) || last + 1;
-        addRow(sheet, [], Math.max(0, number - last - 1));
+        if (number - last > 1) {
+          pending.push({ placed: [], times: number - last - 1 });
+        }
         last = Math.max(last, number);
-        cells = [];
-      } else if (element.name === "c" && cells) {
+        placed = [];
+      } else if (element.name === "c" && placed) {
         const column = columnOf(element.attributes.r);
-        cell = { at: column >= 0 ? column : cells.length, type: element.attributes.t || "",
-          value: "", inline: "" };
+        cell = { at: column, type: element.attributes.t || "", value: "", inline: "" };
       } else if (element.name === "rPh") {
         ++phonetic;
       } else if (cell && (element.name === "v" || element.name === "t")) {
@@ -105,18 +154,11 @@ async function sheetRows(zip, entry, name, shared) {
       }
     },
     close(element) {
-      if (element.name === "row" && cells) {
-        addRow(sheet, cells, 1);
-        cells = null;
+      if (element.name === "row" && placed) {
+        pending.push({ placed, times: 1 });
+        placed = null;
       } else if (element.name === "c" && cell) {
-        const text = cell.type === "s" ? shared[Number(cell.value)] || ""
-          : cell.type === "inlineStr" ? cell.inline : cell.value;
-        if (text !== "" && cell.at < sheetColumns) {
-          while (cells.length < cell.at) {
-            cells.push("");
-          }
-          cells[cell.at] = text;
-        }
+        placed.push(cell);
         cell = null;
       } else if (element.name === "rPh") {
         --phonetic;
@@ -134,18 +176,28 @@ async function sheetRows(zip, entry, name, shared) {
       }
     },
   });
+  sheet.more = async () => {
+    const left = await scan.step();
+    await shared.upTo(lastShared(pending));
+    for (const row of pending) {
+      addRow(sheet, rowCells(row.placed, shared.strings), row.times);
+    }
+    pending.length = 0;
+    return left;
+  };
+  sheet.stop = () => scan.stop();
   return sheet;
 }
 
-// The sheets of an .xlsx: {name, rows} for each the workbook names, in its
-// order. `zip` is {bytes, entries, budget, inflate} (see zip.js).
+// The sheets of an .xlsx, each the workbook names, in its order, as sheet
+// rooms with no row read yet (see sheet.js). `zip` is {bytes, entries,
+// budget, inflate} (see zip.js).
 export async function xlsxSheets(zip) {
   const entry = (name) => zip.entries.get(name);
   const named = await workbookSheets(zip, entry("xl/workbook.xml"));
   const links = entry("xl/_rels/workbook.xml.rels");
   const targets = links ? await workbookTargets(zip, links) : new Map();
-  const strings = entry("xl/sharedStrings.xml");
-  const shared = strings ? await sharedStrings(zip, strings) : [];
+  const shared = sharedStrings(zip, entry("xl/sharedStrings.xml"));
   // Each part by its place in the file, read once: a sheet named again, or
   // under another name, is the same sheet.
   const read = new Set();
@@ -157,7 +209,7 @@ export async function xlsxSheets(zip) {
     }
     read.add(part.local);
     spend(zip.budget, "sheets", 1);
-    result.push({ name: sheet.name, rows: (await sheetRows(zip, part, sheet.name, shared)).rows });
+    result.push(sheetRows(zip, part, sheet.name, shared));
   }
   if (result.length === 0) {
     throw refusal("damaged"); // a workbook with no sheet
