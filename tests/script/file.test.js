@@ -270,10 +270,14 @@ test("a short sheet is told whole, once; a fault found after the first rows stil
     { inflate: nodeInflate, firstRows });
   assert.equal(short.text.split("\n").length, 99);
   assert.deepEqual(told, []);
-  // The sheet's checksum, which only its end can show, made wrong.
-  const damaged = workbookOf([longSheet("Группа", 20000)]);
-  damaged[checksumAt(damaged, "xl/worksheets/sheet1.xml")] ^= 1;
-  const found = await readFile(damaged, "list.xlsx", { inflate: nodeInflate, firstRows });
-  assert.deepEqual(found, { refused: sentences.damaged });
-  assert.equal(told.length, 1);
+  // A checksum, which only its entry's end can show, made wrong: the
+  // sheet's, or its strings', of which the first rows need the first few.
+  for (const entry of ["xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"]) {
+    const damaged = workbookOf([longSheet("Группа", 20000)]);
+    damaged[checksumAt(damaged, entry)] ^= 1;
+    told.length = 0;
+    const found = await readFile(damaged, "list.xlsx", { inflate: nodeInflate, firstRows });
+    assert.deepEqual(found, { refused: sentences.damaged }, entry);
+    assert.equal(told.length, 1, entry);
+  }
 });

@@ -178,7 +178,9 @@ function sheetRows(zip, entry, name, shared) {
   });
   sheet.more = async () => {
     const left = await scan.step();
-    await shared.upTo(lastShared(pending));
+    // Once the sheet is read, the strings are read to their end, so that
+    // their checksum vouches for those the rows took.
+    await shared.upTo(left ? lastShared(pending) : Infinity);
     for (const row of pending) {
       addRow(sheet, rowCells(row.placed, shared.strings), row.times);
     }
