@@ -36,6 +36,9 @@ field's change to the page's sentence or its whole table, while the
 benchmark asks the page for its state every 50 ms and takes the longest
 that call took (a task of the page's that holds it up shows there).
 
+Firefox's clock is as fine as the others' (its profile turns off the
+rounding of performance.now() to a whole millisecond; tests/bidi.py).
+
 Each figure is one line of `line()`'s form, in the order figures() gives,
 the form web/README.md shows (tests/documents.py holds it to it). With
 --parts it prints instead, for the first report in each engine, where the
@@ -520,6 +523,11 @@ def measure_table(name, page, folder):
     with browser(name) as driver:
         for each in range(TABLES):
             open_for_tables(driver, page_url)
+            # A paste not timed first: the first after a load runs the
+            # page's script cold, and half again as long, and the one of
+            # the two lists it fell on (in turn, an odd number of times)
+            # would have its median among those.
+            rows_ms(driver, lists[1000], True, 50)
             # The two lists' first rows in turn, first one then the other,
             # so that neither is always the first the page reads.
             for count in (1000, 100_000)[::1 if each % 2 else -1]:

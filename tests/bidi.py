@@ -24,9 +24,12 @@ from contextlib import contextmanager
 FIREFOX = "/usr/bin/firefox-esr"
 START = 30  # seconds for Firefox to say where it listens
 
-# A browser that does nothing of its own accord, and saves downloads into
-# the folder it is given without asking.
+# A browser that does nothing of its own accord, saves downloads into the
+# folder it is given without asking, and has the page's clock as fine as
+# Chromium's (by default Firefox rounds performance.now() to a whole
+# millisecond, which makes a figure of a few milliseconds a guess).
 PREFERENCES = {
+    "privacy.reduceTimerPrecision": False,
     "browser.download.folderList": 2,
     "browser.download.useDownloadDir": True,
     "browser.download.always_ask_before_handling_new_types": False,
