@@ -232,16 +232,16 @@ export function dropFirstRows() {
   }
 }
 
-// A file's whole text, once read, its first rows shown by showFirstRows:
-// they stay as they are, and the rest is read after them as a list's is.
-// Shown as a new table when they are not (another list came between).
+// A file's whole text, once read, into the list field and its table. The
+// first rows showFirstRows showed stay as they are, and the rest is read
+// after them as a list's is; a file read whole before any showed (a short
+// one) is shown as a new table.
 export function showRest(text, note) {
+  byId("list").value = text;
   if (!reading || !reading.waiting || !text.startsWith(reading.text)) {
-    byId("list").value = text;
     showTable(note);
     return;
   }
-  byId("list").value = text;
   const read = tableReader(text, row);
   readFirst(read, reading.table.rows.length);
   markAll(read.rows);
