@@ -43,9 +43,11 @@ Each figure is one line of `line()`'s form, in the order figures() gives,
 the form web/README.md shows (tests/documents.py holds it to it). With
 --parts it prints instead, for the first report in each engine, where the
 page's time goes: the script's run, the module's decoding from base64 and
-its compiling and instantiating, against the floor's script.
+its compiling and instantiating, against the floor's script. With --first
+it prints only the first report's figures (in Chromium at 6× CPU too), a
+minute's run in place of ten.
 
-    /usr/bin/python3 bench/page.py build-web/assign.html [--parts] [chromium|webkit|firefox ...]
+    /usr/bin/python3 bench/page.py build-web/assign.html [--parts | --first] [chromium|webkit|firefox ...]
 
 Needs what tests/web_page.py needs."""
 
@@ -394,6 +396,21 @@ def timed_pages(page, folder, script):
     return urls
 
 
+def measure_first(name, page, folder):
+    """The first report's figures alone, page and floor in turn: in Chromium
+    at 6× CPU too."""
+    from browser import browser
+
+    page_url, floor_url = timed_pages(page, folder, ASK_AT_ONCE)
+    lines = []
+    with browser(name) as driver:
+        for engine, rate in [(name, 1)] + ([(THROTTLED, 6)] if name == "chromium" else []):
+            if name == "chromium":
+                driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
+            lines += first_report_lines(engine, *first_reports(driver, page_url, floor_url, LOADS))
+    print("\n".join(lines))
+
+
 def measure(name, page, folder):
     from selenium.webdriver.support.ui import WebDriverWait
 
@@ -682,14 +699,14 @@ def measure_reading(name, page, folder):
         print(line(figure.format(name), f"{value:.1f}", note))
 
 
-def main(page, names, breakdown=False):
+def main(page, names, breakdown=False, first=False):
     page = Path(page).resolve()
     from browser import NEEDS
 
     size = page.stat().st_size
     floor_size = len(floor_page(page.read_text(encoding="utf-8")).encode())
     goals = dict(figures())
-    if not breakdown:
+    if not breakdown and not first:
         print(line("figure", "value", "goal"))
         for figure, value in [("page size (bytes)", str(size)),
                               ("page size (KiB)", f"{size / 1024:.1f}"),
@@ -704,6 +721,8 @@ def main(page, names, breakdown=False):
                 continue
             if breakdown:
                 parts(name, page, folder)
+            elif first:
+                measure_first(name, page, folder)
             else:
                 measure(name, page, folder)
                 measure_reading(name, page, folder)
@@ -713,6 +732,7 @@ def main(page, names, breakdown=False):
 if __name__ == "__main__":
     arguments = sys.argv[1:]
     breakdown = "--parts" in arguments
-    arguments = [argument for argument in arguments if argument != "--parts"]
+    first = "--first" in arguments
+    arguments = [argument for argument in arguments if argument not in ("--parts", "--first")]
     main(arguments[0] if arguments else "build-web/assign.html", arguments[1:] or NAMES,
-         breakdown)
+         breakdown, first)
