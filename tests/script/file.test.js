@@ -270,6 +270,14 @@ test("a short sheet is told whole, once; a fault found after the first rows stil
     { inflate: nodeInflate, firstRows });
   assert.equal(short.text.split("\n").length, 99);
   assert.deepEqual(told, []);
+  // Rows each a cell at column XFD, which the budget refuses after a few
+  // hundred: not shown first, a table of millions of empty cells.
+  const xfd = Array.from({ length: 2000 }, (_, at) =>
+    `<row r="${at + 1}"><c r="XFD${at + 1}" t="inlineStr"><is><t>x</t></is></c></row>`).join("");
+  const wide = await readFile(xlsxOf([{ name: "Лист1", rows: xfd }]), "list.xlsx",
+    { inflate: nodeInflate, firstRows });
+  assert.deepEqual(wide, { refused: sentences["too large"] });
+  assert.deepEqual(told, []);
   // A checksum, which only its entry's end can show, made wrong: the
   // sheet's, or its strings', of which the first rows need the first few.
   for (const entry of ["xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"]) {

@@ -3,7 +3,7 @@
 // one budget (limits.js).
 
 import { decodeList, emptyFile } from "./encodings.js";
-import { binaryProbe, characters, fileBytes, newBudget, refusal } from "./limits.js";
+import { binaryProbe, characters, fileBytes, firstRowsCells, newBudget, refusal } from "./limits.js";
 import { odsSheets } from "./ods.js";
 import { readSheet, sheetText } from "./sheet.js";
 import { shapeLines, students } from "./students.js";
@@ -185,8 +185,10 @@ async function readZip(bytes, { inflate, firstRows }) {
   }
   const note = withText.length === 1 ? ""
     : "Прочитан лист «" + chosen.name + "»; остальные листы файла пропущены.";
-  if (!chosen.done && firstRows) {
-    firstRows(sheetText(chosen.rows), note);
+  const start = startOf(chosen);
+  if (!chosen.done && firstRows &&
+    start.reduce((sum, cells) => sum + cells.length, 0) <= firstRowsCells) {
+    firstRows(sheetText(start), note);
   }
   await readSheet(chosen);
   return { text: sheetText(chosen.rows), note };

@@ -43,6 +43,13 @@ export const sheetRows = 1048576;
 export const sheetColumns = 16384;
 export const cellCharacters = 32767;
 
+// The most cells (the empty ones before a cell with text included) that a
+// long sheet's first rows may have to be shown while the rest is read. A
+// list's first hundred rows have a few thousand; a sheet whose rows are
+// each 16,384 cells wide spends its budget in a few hundred and is
+// refused, not shown first at the cost of a second or more.
+export const firstRowsCells = 65536;
+
 // How many records from the top a header of a list may stand at.
 export const headerRecords = 10;
 
