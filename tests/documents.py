@@ -387,6 +387,11 @@ class PageFigures(unittest.TestCase):
                 self.assertIn(goals.get(figure, ""), shown)
         self.assertEqual(figures, expected)
 
+    def test_the_pages_size_in_its_text_is_its_figures(self):
+        text = doc_text.read("web/README.md")
+        size = int(re.search(r"^page size \(bytes\) +(\d+)", text, re.M)[1])
+        self.assertIn(f"About {round(size / 1000)} KB that need nothing else", text)
+
 
 if __name__ == "__main__":
     unittest.main()
