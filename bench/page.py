@@ -172,10 +172,11 @@ byId("list").addEventListener("input", () => {
 
 
 def floor_page(html):
-    """The floor made from the built page: its data block emptied, its own
-    script replaced by FLOOR, and its policy letting in FLOOR alone."""
-    html = re.sub(r'(<script type="application/octet-stream" id="wasm">).*?(</script>)',
-                  r"\1\2", html, count=1, flags=re.S)
+    """The floor made from the built page: its data blocks (the module and
+    the teacher's part) emptied, its own script replaced by FLOOR, and its
+    policy letting in FLOOR alone."""
+    html = re.sub(r'(<script type="[^"]*" id="[^"]*">).*?(</script>)', r"\1\2", html,
+                  flags=re.S)
     own = re.findall(r"<script>(.*?)</script>", html, re.S)[-1]
     html = html.replace(f"<script>{own}</script>", f"<script>{FLOOR}</script>")
     digest = base64.b64encode(hashlib.sha256(FLOOR.encode()).digest()).decode()

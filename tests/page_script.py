@@ -5,13 +5,18 @@ imports nothing. No other export of the module (those Emscripten adds for
 its own runtime) is reached; a later Emscripten may rename or drop any of
 them.
 
-The page holds the script bundled and minified, its names shortened: the
-rooms are read from their sources (web/script), the property names the
-bundle reaches from the bundle.
+The page holds the script bundled and minified, its names shortened, in
+two parts: the first script, and the teacher's part in a data block that
+the first runs once the page is loaded. The rooms are read from their
+sources (web/script), the property names the bundles reach from the
+bundles. The page's security policy lets in these two scripts by their
+hashes, and no script of the page evaluates text, so that 'unsafe-eval',
+which older browsers need to compile WebAssembly, lets in nothing else.
 
     ASSIGN_PAGE=build-web/assign.html python3 tests/page_script.py"""
 
 import base64
+import hashlib
 import os
 import re
 import unittest
@@ -32,9 +37,21 @@ EXPORTS = {"assign_report", "assign_surname", "assign_row", "malloc", "free", "m
 
 
 def scripts(html):
-    """The page's scripts, as (type attribute or None, text)."""
+    """The page's scripts, as (type attribute or "", text)."""
     return [(kind, text) for kind, text in re.findall(
         r'<script(?: type="([^"]*)")?(?: id="[^"]*")?>(.*?)</script>', html, re.S)]
+
+
+def policy(html):
+    """The page's content security policy: its directives, each a list."""
+    content = re.search(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">',
+                        html).group(1)
+    return {name: values for name, *values in
+            (directive.split() for directive in content.split(";"))}
+
+
+def sha256(text):
+    return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode()).digest()).decode() + "'"
 
 
 def leb128(data, at):
@@ -169,15 +186,40 @@ def sources():
 class OwnScript(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        found = scripts(page_path().read_text(encoding="utf-8"))
+        cls.html = page_path().read_text(encoding="utf-8")
+        found = scripts(cls.html)
         cls.kinds = [kind for kind, _ in found]
         cls.wasm = base64.b64decode(found[0][1])
-        cls.bundle = code_only(found[1][1])
+        cls.first, cls.teacher = found[1][1], found[2][1]
+        cls.bundle = code_only(cls.first) + "\n" + code_only(cls.teacher)
         cls.rooms = sources()
 
-    def test_the_page_holds_the_module_and_its_own_script(self):
-        self.assertEqual(self.kinds, ["application/octet-stream", ""])
+    def test_the_page_holds_the_module_and_its_two_scripts(self):
+        self.assertEqual(self.kinds, ["application/octet-stream", "", "text/plain"])
+        self.assertIn('<script type="text/plain" id="teacher-script">', self.html)
         self.assertIn(BRIDGE, self.rooms)
+
+    def test_the_policy_lets_in_the_two_scripts_and_webassembly_only(self):
+        directives = policy(self.html)
+        self.assertEqual(directives["script-src"],
+                         [sha256(self.first), sha256(self.teacher),
+                          "'wasm-unsafe-eval'", "'unsafe-eval'"])
+        style = re.search(r"<style>(.*?)</style>", self.html, re.S).group(1)
+        self.assertEqual(directives["style-src"], [sha256(style)])
+        self.assertEqual(directives["default-src"], ["'none'"])
+        # Nothing the policy's 'unsafe-eval' would let in: no text run as code.
+        for name, code in [("first", code_only(self.first)),
+                           ("teacher", code_only(self.teacher))]:
+            with self.subTest(name):
+                self.assertIsNone(re.search(
+                    r"\beval\b|\bFunction\s*\(|set(Timeout|Interval)\(\s*\"\"", code))
+
+    def test_the_teacher_part_reaches_the_module_by_the_first_scripts_bridge(self):
+        # It starts no module of its own: the bridge is the first script's,
+        # handed to its element.
+        teacher = code_only(self.teacher)
+        self.assertNotIn("WebAssembly", teacher)
+        self.assertIn("document.currentScript.bridge", teacher)
 
     def test_the_module_imports_nothing_and_exports_what_its_link_names(self):
         imports, exports = module_interface(self.wasm)
@@ -192,7 +234,7 @@ class OwnScript(unittest.TestCase):
         # exports, such as the stack functions Emscripten adds.
         names = set(re.findall(r"\.([\w$]+)", self.bundle))
         self.assertLessEqual(names & exports, EXPORTS)
-        self.assertIn("WebAssembly.instantiate(", self.bundle)
+        self.assertIn("WebAssembly.instantiate(", code_only(self.first))
 
     def test_only_the_bridge_reaches_the_module(self):
         names = EXPORTS | {"WebAssembly"}

@@ -21,7 +21,8 @@ from pathlib import Path
 import page_common as page
 from browser import printed_pdf
 from page_common import (By, emulate, end_emulation, open_page, program_ranges, set_value,
-                         setUpModule, shown, table_rows, text_of, wait_for)
+                         setUpModule, shown, table_rows, text_of, variant, wait_for,
+                         with_script_first)
 
 assert setUpModule  # run by unittest
 
@@ -170,6 +171,18 @@ class Lists(unittest.TestCase):
                 self.assertFalse(shown("table"))
                 self.assertFalse(shown("table-actions"))
                 self.assertEqual(text_of("table-status"), status)
+
+    def test_a_list_pasted_before_the_teachers_part_runs_is_shown(self):
+        # The teacher's part runs once the page is loaded: a paste before
+        # that (as the document is read) is shown when it runs.
+        open_page(variant("pasted-early", lambda text: with_script_first(text, (
+            "document.addEventListener('DOMContentLoaded', function () {"
+            "  var list = document.getElementById('list');"
+            "  list.value = 'Tulsov\\nOrlova';"
+            "  list.dispatchEvent(new Event('input'));"
+            "});"))))
+        wait_for(lambda: text_of("table-status") == "Строк в\u00a0таблице: 2.")
+        self.assertEqual([row[2] for row in table_rows()], ["Tulsov", "Orlova"])
 
     def test_1000_lines(self):
         lines = [f"{chr(ord('A') + i % 26)}{'bcdefghij'[:1 + i % 9]}{i} {i % 7}.{i % 5}."

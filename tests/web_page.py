@@ -369,7 +369,8 @@ class Page(unittest.TestCase):
 
 class Failure(unittest.TestCase):
     """A browser where the module cannot run: the advice, with the label,
-    the heading and the example still there."""
+    the heading and the example still there; and where the teacher's part
+    cannot, the student's view all the same."""
 
     CASES = [
         ("WebAssembly missing", lambda text: with_script_first(text, "delete window.WebAssembly;")),
@@ -410,6 +411,18 @@ class Failure(unittest.TestCase):
         field.send_keys(Keys.ENTER)
         wait_for(lambda: shown("for"))
         self.assertEqual(text_of("report").encode("utf-8"), program_report("Tulsov"))
+
+    def test_the_students_view_needs_nothing_of_the_teachers_part(self):
+        # The teacher's part changed, so that the policy refuses it when the
+        # first script runs it: the student's report is the first's alone.
+        field = open_page(variant("teacher-refused", lambda text: text.replace(
+            '<script type="text/plain" id="teacher-script">',
+            '<script type="text/plain" id="teacher-script">document.title = "teacher";', 1)))
+        type_word(field, "Tulsov")
+        field.send_keys(Keys.ENTER)
+        wait_for(lambda: shown("for"))
+        self.assertEqual(text_of("report").encode("utf-8"), program_report("Tulsov"))
+        self.assertEqual(driver().title, "Задачи по фамилии")
 
     def test_a_script_not_hashed_does_not_run(self):
         open_page(variant("foreign", lambda text: text.replace(

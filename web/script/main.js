@@ -1,71 +1,12 @@
-// The page's script: starts the module and wires the page's controls to
-// the student's view and the teacher's table.
+// The page's first script: starts the module and wires the student's view.
+// The teacher's part (teacher.js and the rooms it needs, bundled on their
+// own) waits in the page as text and runs once the page is loaded, so that
+// a student's first report waits on none of it.
 
-import { start } from "./bridge.js";
-import { emptyFile } from "./encodings.js";
-import { readFile, sizeSentence } from "./file.js";
-import { choosePrint, copyTable, dropFirstRows, fillAll, saveTable, showFirstRows, showRest,
-  showTable } from "./table.js";
+import * as bridge from "./bridge.js";
 import { clearResult, showAsked, showResult } from "./view.js";
 
 const byId = (id) => document.getElementById(id);
-
-// The file being read, by its count: a later one, or an edit of the list,
-// supersedes it.
-let opened = 0;
-
-// A file's refusal, said under the table of the list field as it was: a
-// long list still being read is read to its end first, so that its length
-// does not take the sentence's place when it comes.
-function refuse(sentence) {
-  dropFirstRows();
-  fillAll();
-  byId("table-status").textContent = sentence;
-}
-
-// A file opened from disk, read here and never sent: its list goes into
-// the list field, or its refusal under it, the field left as it was. A
-// long sheet's first rows are shown while the rest is read.
-function openFile() {
-  const input = byId("file");
-  const file = input.files[0];
-  if (!file) {
-    return;
-  }
-  const current = ++opened;
-  const tooLarge = sizeSentence(file.size);
-  if (tooLarge) {
-    refuse(tooLarge);
-    input.value = "";
-    return;
-  }
-  const firstRows = (text, note) => {
-    if (current === opened) {
-      showFirstRows(text, note);
-    }
-  };
-  const reader = new FileReader();
-  reader.onload = async () => {
-    const read = await readFile(new Uint8Array(reader.result), file.name, { firstRows });
-    if (current !== opened) {
-      return;
-    }
-    const refused = read.refused || (read.text.trim() === "" ? emptyFile : "");
-    if (refused) {
-      refuse(refused);
-      return;
-    }
-    showRest(read.text, read.note);
-  };
-  reader.onerror = () => {
-    if (current === opened) {
-      refuse("Не удалось прочитать файл.");
-    }
-  };
-  reader.readAsArrayBuffer(file);
-  // The same file chosen again, after an edit, is read again.
-  input.value = "";
-}
 
 // The module's bytes from their base64 text: at once where the browser
 // decodes base64 to bytes itself, through a binary string elsewhere.
@@ -86,11 +27,14 @@ function failed() {
   byId("failure").hidden = false;
 }
 
-function started() {
-  showAsked();
-  if (byId("list").value) {
-    showTable();
-  }
+// The teacher's part, run as a script of its own from its data block: the
+// page's policy lets it in by its hash, as it does this one. It reaches the
+// module through the bridge its element is handed, this script's.
+function runTeacher() {
+  const script = document.createElement("script");
+  script.bridge = { ready: bridge.ready, row: bridge.row };
+  script.textContent = byId("teacher-script").textContent;
+  document.body.appendChild(script);
 }
 
 byId("form").addEventListener("submit", (event) => {
@@ -98,22 +42,16 @@ byId("form").addEventListener("submit", (event) => {
   showResult();
 });
 byId("surname").addEventListener("input", clearResult);
-byId("list").addEventListener("input", () => {
-  ++opened;
-  showTable();
-});
-byId("file").addEventListener("change", openFile);
-byId("copy").addEventListener("click", copyTable);
-byId("save").addEventListener("click", saveTable);
-byId("print").addEventListener("click", () => window.print());
-byId("teacher").addEventListener("toggle", choosePrint);
-window.addEventListener("beforeprint", () => {
-  choosePrint();
-  fillAll();
-});
 
+let started = Promise.resolve();
 try {
-  start(wasmBytes(), failed).then(started, failed);
+  started = bridge.start(wasmBytes(), failed).then(showAsked, failed);
 } catch {
   failed();
 }
+// This script runs as the page is read, before its load. The teacher's part
+// comes after both the load and the module's start, so that it finds the
+// module ready, or failed for good.
+const loaded = document.readyState === "complete" ? Promise.resolve()
+  : new Promise((resolve) => window.addEventListener("load", resolve, { once: true }));
+Promise.all([loaded, started]).then(runTeacher);

@@ -2,13 +2,20 @@
 // rows shown at once and the rest read in the background, and copied,
 // saved and printed.
 
-import { ready, row } from "./bridge.js";
 import { cellsOf, markAll, marksUsed, tableReader } from "./marks.js";
 import { leftText, lineCount } from "./students.js";
 
 const byId = (id) => document.getElementById(id);
 
 let table = []; // the rows of the table on screen
+
+// The module's calls the table counts with (see bridge.js), handed by the
+// script that started it.
+let bridge = { ready: () => false, row: null };
+
+export function useBridge(given) {
+  bridge = given;
+}
 
 // A cell that a spreadsheet could take for a formula is kept as text.
 function asText(cell) {
@@ -181,7 +188,7 @@ function showText(text, note, waiting) {
   stopReading();
   byId("rows").textContent = "";
   table = [];
-  const read = tableReader(text, row);
+  const read = tableReader(text, bridge.row);
   reading = { table: read, text, note, rest: document.createDocumentFragment(),
     lines: 0, timer: 0, waiting };
   readFirst(read);
@@ -214,12 +221,12 @@ function showText(text, note, waiting) {
 // The table of the list field, shown; none before the module is ready.
 // `note` is said after the table's length (which sheet of a file it is).
 export function showTable(note = "") {
-  showText(ready() ? byId("list").value : "", note, false);
+  showText(bridge.ready() ? byId("list").value : "", note, false);
 }
 
 // The first rows of a file still being read, shown as its table's start.
 export function showFirstRows(text, note) {
-  if (ready()) {
+  if (bridge.ready()) {
     showText(text, note, true);
   }
 }
@@ -242,7 +249,7 @@ export function showRest(text, note) {
     showTable(note);
     return;
   }
-  const read = tableReader(text, row);
+  const read = tableReader(text, bridge.row);
   readFirst(read, reading.table.rows.length);
   markAll(read.rows);
   Object.assign(reading, { table: read, text, note, waiting: false });
