@@ -1,26 +1,9 @@
-// The traps of a counted word, the word each student of a list is counted
-// by, and the marks of the table's rows.
+// The word each student of a list is counted by, and the marks of the
+// table's rows.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { cellsOf, markAll, markRows, tableReader, tableRows, traps } from "../../web/script/marks.js";
-
-test("the traps of a word", () => {
-  const cases = [
-    ["Tulsov", { latin: false, capital: false, capitals: false }],
-    ["tulsov", { latin: false, capital: true, capitals: false }],
-    ["TULSOV", { latin: false, capital: false, capitals: true }],
-    // One letter is no Caps Lock.
-    ["A", { latin: false, capital: false, capitals: false }],
-    ["A.", { latin: false, capital: false, capitals: false }],
-    ["Иванов", { latin: true, capital: false, capitals: false }],
-    ["Müller", { latin: true, capital: false, capitals: false }],
-    ["O'NEIL", { latin: false, capital: false, capitals: true }],
-  ];
-  for (const [word, expected] of cases) {
-    assert.deepEqual(traps(word), expected, word);
-  }
-});
+import { cellsOf, markAll, markRows, tableReader, tableRows } from "../../web/script/marks.js";
 
 // The module's row, as far as the marks see it: code page 866 lacks every
 // letter outside ASCII but Cyrillic and №, the word is cut at 51

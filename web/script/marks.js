@@ -1,23 +1,10 @@
-// What is to be said about a counted word and about a row of the table:
-// the traps that change a word's problems, the word each student is
+// What is to be said about a row of the table: the word each student is
 // counted by, and the marks of the table.
 
 import { fromCapitals } from "./keyboard.js";
 import { hasCyrillic, passportSpelling } from "./passport.js";
 import { firstThenLast, studentReader, surnameWord } from "./students.js";
-
-// The traps a counted word may fall into: letters that are not Latin (the
-// keyboard layout is probably Russian), a lower-case first letter while the
-// example's is a capital, all capitals (Caps Lock).
-export function traps(word) {
-  const first = Array.from(word)[0] || "";
-  const letters = word.replace(/[^A-Za-z\u00c0-\u024f\u0400-\u04ff]/g, "");
-  return {
-    latin: /[\u0080-\uffff]/.test(word),
-    capital: first !== first.toUpperCase(),
-    capitals: letters.length > 1 && letters === letters.toUpperCase(),
-  };
-}
+import { traps } from "./traps.js";
 
 // The characters of a word that the program counts as "?": those code page
 // 866 lacks, which it reads as a question mark. `counted` is the word as

@@ -2,8 +2,8 @@
 
 import { ready, report, surname } from "./bridge.js";
 import { firstWord, fromCapitals, keyboardText } from "./keyboard.js";
-import { traps } from "./marks.js";
 import { hasCyrillic, passportSpelling } from "./passport.js";
+import { traps } from "./traps.js";
 
 const byId = (id) => document.getElementById(id);
 
