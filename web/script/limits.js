@@ -56,8 +56,9 @@ export const headerRecords = 10;
 // How much of a file's start is looked at to tell a binary file from text.
 export const binaryProbe = 4096;
 
-// How long the reading of a file may hold the page before it lets the
-// browser answer the user (and anything else) in between.
+// How long the reading of a file, or of a long list into the table, may
+// hold the page before it lets the browser answer the user (and anything
+// else) in between.
 export const taskMilliseconds = 40;
 
 // A file given up: `reason` is "too large" (a limit reached), "damaged"

@@ -2,6 +2,7 @@
 // rows shown at once and the rest read in the background, and copied,
 // saved and printed.
 
+import { taskMilliseconds } from "./limits.js";
 import { cellsOf, markAll, marksUsed, tableReader } from "./marks.js";
 import { leftText, lineCount } from "./students.js";
 
@@ -54,7 +55,6 @@ export function tableText(rows, cell, between, end) {
 // that need the whole list are known. Printing, copying and saving read
 // what is left at once.
 const firstScreen = 50;
-const taskMilliseconds = 40;
 const recordsAtOnce = 500;
 
 let reading = null; // the list being read: its table so far and its rows made
