@@ -78,27 +78,16 @@ function entryData(bytes, entry) {
   return bytes.subarray(start, start + entry.compressed);
 }
 
-// The CRC-32's table, made at the first checksum: only an opened file
-// needs it, and made at load it would hold up the student's first report.
-let crcTable = null;
-
-function madeCrcTable() {
-  const table = new Int32Array(256);
-  for (let at = 0; at < 256; ++at) {
-    let c = at;
-    for (let bit = 0; bit < 8; ++bit) {
-      c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-    }
-    table[at] = c;
+const crcTable = new Int32Array(256).map((_, at) => {
+  let c = at;
+  for (let bit = 0; bit < 8; ++bit) {
+    c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
   }
-  return table;
-}
+  return c;
+});
 
 // The CRC-32 of zip and PNG, continued over `bytes` from `crc` (0 to begin).
 export function crc32(bytes, crc = 0) {
-  if (crcTable === null) {
-    crcTable = madeCrcTable();
-  }
   let c = ~crc;
   for (let at = 0; at < bytes.length; ++at) {
     c = crcTable[(c ^ bytes[at]) & 0xff] ^ (c >>> 8);
