@@ -397,6 +397,16 @@ def timed_pages(page, folder, script):
     return urls
 
 
+def at_each_speed(driver, name):
+    """The engine's name as its figures give it, at each speed it is timed
+    at: Chromium's CPU as it is, then slowed six times."""
+    yield name
+    if name == "chromium":
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 6})
+        yield THROTTLED
+        driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 1})
+
+
 def measure_first(name, page, folder):
     """The first report's figures alone, page and floor in turn: in Chromium
     at 6× CPU too."""
@@ -405,9 +415,7 @@ def measure_first(name, page, folder):
     page_url, floor_url = timed_pages(page, folder, ASK_AT_ONCE)
     lines = []
     with browser(name) as driver:
-        for engine, rate in [(name, 1)] + ([(THROTTLED, 6)] if name == "chromium" else []):
-            if name == "chromium":
-                driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
+        for engine in at_each_speed(driver, name):
             lines += first_report_lines(engine, *first_reports(driver, page_url, floor_url, LOADS))
     print("\n".join(lines))
 
@@ -585,9 +593,7 @@ def parts(name, page, folder):
 
     page_url, floor_url = timed_pages(page, folder, ASK_AT_ONCE + PARTS)
     with browser(name) as driver:
-        for engine, rate in [(name, 1)] + ([(THROTTLED, 6)] if name == "chromium" else []):
-            if name == "chromium":
-                driver.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
+        for engine in at_each_speed(driver, name):
             taken = {"page": [], "floor": []}
             for _ in range(LOADS):
                 for which, url in [("page", page_url), ("floor", floor_url)]:
