@@ -409,16 +409,11 @@ class Kinds(unittest.TestCase):
                 "\r\nИтого: 12000\r\nКлассный руководитель: Смирнова Т.П.\r\n")
         path = Path(page.folder, "register.csv")
         path.write_bytes(text_file(text, "cp1251"))
-        open_page()
-        driver().find_element(By.TAG_NAME, "summary").click()
-        driver().execute_script(
-            "var status = document.getElementById('table-status'); window.seen = [];"
-            "new MutationObserver(function () {"
-            "  window.seen.push([status.textContent, document.querySelectorAll('#rows tr').length]);"
-            "}).observe(status, {childList: true, characterData: true, subtree: true});")
+        open_teacher_recording()
         driver().find_element(By.ID, "file").send_keys(str(path))
         wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"), 60)
-        seen = driver().execute_script("return window.seen")
+        # Each status with the rows in the table as it was said.
+        seen = [each[:2] for each in driver().execute_script("return window.seen")]
         reading = [each for each in seen if each[0].startswith("Читаю строку ")]
         self.assertTrue(reading, seen)
         for status, rows in reading:
