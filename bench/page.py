@@ -31,16 +31,16 @@ to the table's first rows laid out.
 The readers: a list of 10,000 names with a header and a name and a group
 column, pasted as above (tab-separated, as copied from the sheet) and as a
 10,000-row .xlsx opened through the file field, each timed to its whole
-table laid out; and each hostile file of tests/spreadsheets.py, timed from the file
+table laid out; and each hostile file of tests/support/spreadsheets.py, timed from the file
 field's change to the page's sentence or its whole table, while the
 benchmark asks the page for its state every 50 ms and takes the longest
 that call took (a task of the page's that holds it up shows there).
 
 Firefox's clock is as fine as the others' (its profile turns off the
-rounding of performance.now() to a whole millisecond; tests/bidi.py).
+rounding of performance.now() to a whole millisecond; tests/support/bidi.py).
 
 Each figure is one line of `line()`'s form, in the order figures() gives,
-the form web/README.md shows (tests/documents.py holds it to it). With
+the form web/README.md shows (tests/docs/documents.py holds it to it). With
 --parts it prints instead, for the first report in each engine, where the
 page's time goes: the script's run, the module's decoding from base64 and
 its compiling and instantiating, against the floor's script. With --first
@@ -49,7 +49,7 @@ minute's run in place of ten.
 
     /usr/bin/python3 bench/page.py build-web/assign.html [--parts | --first] [chromium|webkit|firefox ...]
 
-Needs what tests/web_page.py needs."""
+Needs what tests/page/web_page.py needs."""
 
 import base64
 import hashlib
@@ -63,7 +63,8 @@ import zipfile
 from pathlib import Path
 from xml.sax.saxutils import escape
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests",
+                                "support"))
 
 import spreadsheets  # noqa: E402
 

@@ -16,15 +16,19 @@ import select
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import termios
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+
 import doc_text
-import program
-from program import (C_LOCALE, HEAD, UTF8_LOCALE, binary, close, finish, in_utf8, on_screen, read_screen,
-                     start_in_terminal, type_keys, wait_for_raw_mode)
+import console_program
+from console_program import (C_LOCALE, HEAD, UTF8_LOCALE, binary, close, finish, in_utf8, on_screen, read_screen,
+                             start_in_terminal, type_keys, wait_for_raw_mode)
 
 # What a terminal sends for each key the documents name (xterm's sequences;
 # Backspace as the erase character DEL).
@@ -45,14 +49,14 @@ README_LIMIT = 6 * 1024
 
 def printed(word):
     """The program's standard output for a typed line, in a UTF-8 locale."""
-    out, _ = program.run_piped(word.encode() + b"\n", locale=UTF8_LOCALE)
+    out, _ = console_program.run_piped(word.encode() + b"\n", locale=UTF8_LOCALE)
     return out.decode()
 
 
 def problems(word, locale):
     """The first and the last problem of each section for a word's bytes
     under a locale."""
-    out, _ = program.run_piped(word + b"\n", locale=locale)
+    out, _ = console_program.run_piped(word + b"\n", locale=locale)
     return re.findall(rb"(-?\d+),-?\d+,\.\.\.,(-?\d+)", out)
 
 
@@ -122,8 +126,8 @@ class ProgramTexts(unittest.TestCase):
         directory = os.open(doc_text.SOURCE, os.O_RDONLY | os.O_DIRECTORY)
         self.addCleanup(os.close, directory)
         with open("/dev/full", "wb") as full:
-            written = program.run_without_terminal(input=b"abc\n", stdout=full).stderr
-        read = program.run_without_terminal(stdin=directory, stdout=subprocess.DEVNULL).stderr
+            written = console_program.run_without_terminal(input=b"abc\n", stdout=full).stderr
+        read = console_program.run_without_terminal(stdin=directory, stdout=subprocess.DEVNULL).stderr
         said = [[line] for line in (written + read).decode().splitlines()]
         for name in doc_text.MANUALS:
             with self.subTest(name):
@@ -206,7 +210,7 @@ class Claims(unittest.TestCase):
     def test_garbled_text_and_the_locales_that_mend_it(self):
         # With no locale at all, as env -i leaves it, the texts are the code
         # page 866 bytes, no UTF-8; each locale a README names makes them so.
-        bare = program.run_without_terminal(input=b"abc\n", locale={}).stdout
+        bare = console_program.run_without_terminal(input=b"abc\n", locale={}).stdout
         self.assertTrue(bare.startswith(HEAD))
         self.assertRaises(UnicodeDecodeError, bare.decode)
         for name in doc_text.READMES:
@@ -216,7 +220,7 @@ class Claims(unittest.TestCase):
                 locales = re.findall(r"`LANG=([^`]+)`", text)
                 self.assertEqual(locales, ["C.UTF-8", "ru_RU.UTF-8"])
                 for locale in locales:
-                    out = program.run_without_terminal(input=b"abc\n", locale={"LANG": locale})
+                    out = console_program.run_without_terminal(input=b"abc\n", locale={"LANG": locale})
                     self.assertTrue(out.stdout.startswith(in_utf8(HEAD)), locale)
 
     def test_the_uninstall_command_removes_what_the_install_listed(self):
@@ -285,11 +289,11 @@ def run_at_terminal(script, folder, timeout=10):
     os.mkdir(os.path.join(folder, "build"))
     os.symlink(binary(), os.path.join(folder, "build", "assign"))
     master, slave = os.openpty()
-    env = program.environment(UTF8_LOCALE)
+    env = console_program.environment(UTF8_LOCALE)
     env["PATH"] = os.path.dirname(binary()) + os.pathsep + env.get("PATH", "")
     process = subprocess.Popen(["sh", "-c", script], cwd=folder, stdin=slave, stdout=slave,
                                stderr=slave, start_new_session=True, env=env,
-                               preexec_fn=program.take_terminal())
+                               preexec_fn=console_program.take_terminal())
     os.close(slave)
     screen = bytearray()
     deadline = time.monotonic() + timeout

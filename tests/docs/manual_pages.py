@@ -2,12 +2,16 @@
 man shows each with its exit status section; where the locale is missing,
 man (in the C locale then) loses the Cyrillic, as the pages' notes say.
 
-    python3 tests/manual_pages.py
+    python3 tests/docs/manual_pages.py
 """
 
 import os
 import subprocess
+import sys
 import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
 
 import doc_text
 

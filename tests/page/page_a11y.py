@@ -4,18 +4,23 @@ teacher's table with marks and rows left out, a file refused, the failure
 advice, and each of them in the dark scheme. No violation of any impact, best practices and WCAG AAA rules
 included.
 
-    ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page_a11y.py   # see page_common.py
+    ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page/page_a11y.py   # see page_common.py
 
-Needs what tests/web_page.py needs, and axe-core installed by `npm ci` in
+Needs what tests/page/web_page.py needs, and axe-core installed by `npm ci` in
 tests/page (its version is pinned there)."""
 
 import json
+import os
+import sys
 import unittest
 from pathlib import Path
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+
 from browser import skip
 
-AXE = Path(__file__).resolve().parent / "page" / "node_modules" / "axe-core" / "axe.min.js"
+AXE = Path(__file__).resolve().parent / "node_modules" / "axe-core" / "axe.min.js"
 if not AXE.is_file():
     skip(f"{AXE} is missing: run npm ci in tests/page")
 

@@ -1,5 +1,5 @@
 """The files the teacher's table refuses, and the hostile spreadsheets
-(tests/spreadsheets.py), opened in the page: each gets its sentence or its
+(tests/support/spreadsheets.py), opened in the page: each gets its sentence or its
 table while the page keeps answering, the list field is never emptied by
 a refusal, and in Chromium the renderer's resident memory stays under
 400 MB (read from /proc, for the renderer this suite's browser started).
@@ -7,16 +7,20 @@ What each file gives is the readers' rule, held by tests/script; here is
 what needs a browser: the page's wiring, its time and its memory.
 
     ASSIGN_PAGE=build/web/assign.html ASSIGN_PROGRAM=build/assign \\
-        ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page_hostile.py
+        ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page/page_hostile.py
 
-Needs what tests/web_page.py needs."""
+Needs what tests/page/web_page.py needs."""
 
 import io
 import os
+import sys
 import time
 import unittest
 import zipfile
 from pathlib import Path
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
 
 import page_common as page
 import spreadsheets

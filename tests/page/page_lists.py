@@ -5,22 +5,27 @@ kept in tests/fixtures): CSV in three encodings and with each separator, a
 headings, totals and signature, typographic characters, Cyrillic names
 with every letter of the passport table, capitals, two students with one
 surname, letters code page 866 lacks, an .xlsx and an .ods, and empty
-files (the files refused, and the hostile ones, are tests/page_hostile.py's).
+files (the files refused, and the hostile ones, are tests/page/page_hostile.py's).
 Each row's problems are the console program's for the word the student
 types: the passport spelling of a Cyrillic surname, a surname in capitals
 as typed. The rules themselves, case by case, are the unit tests'
 (tests/script).
 
     ASSIGN_PAGE=build/web/assign.html ASSIGN_PROGRAM=build/assign \\
-        ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page_lists.py
+        ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page/page_lists.py
 
-Needs what tests/web_page.py needs."""
+Needs what tests/page/web_page.py needs."""
 
 import io
+import os
+import sys
 import unittest
 import zipfile
 from pathlib import Path
 from xml.sax.saxutils import escape
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
 
 import page_common as page
 from page_common import (By, open_page, program_ranges, set_value, setUpModule, shown, table_rows,
@@ -28,7 +33,7 @@ from page_common import (By, open_page, program_ranges, set_value, setUpModule, 
 
 assert setUpModule  # run by unittest
 
-FIXTURES = Path(__file__).resolve().parent / "fixtures"
+FIXTURES = Path(__file__).resolve().parents[1] / "fixtures"
 
 PASSPORT = "кириллица → латиница, как в\u00a0загранпаспорте"
 TYPOGRAPHIC = "знаки из Word"

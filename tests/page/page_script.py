@@ -13,7 +13,7 @@ bundles. The page's security policy lets in these two scripts by their
 hashes, and no script of the page evaluates text, so that 'unsafe-eval',
 which older browsers need to compile WebAssembly, lets in nothing else.
 
-    ASSIGN_PAGE=build-web/assign.html python3 tests/page_script.py"""
+    ASSIGN_PAGE=build-web/assign.html python3 tests/page/page_script.py"""
 
 import base64
 import hashlib
@@ -22,7 +22,7 @@ import re
 import unittest
 from pathlib import Path
 
-SOURCES = Path(__file__).resolve().parent.parent / "web" / "script"
+SOURCES = Path(__file__).resolve().parents[2] / "web" / "script"
 BRIDGE = "bridge.js"
 
 

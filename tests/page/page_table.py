@@ -7,16 +7,21 @@ doubled; the print style; lists of 1,000 and 100,000 lines, and a long
 list's first rows shown while the rest is read, its marks and its total
 known once it is.
 
-    ASSIGN_BROWSER=webkit /usr/bin/python3 tests/page_table.py   # see page_common.py
+    ASSIGN_BROWSER=webkit /usr/bin/python3 tests/page/page_table.py   # see page_common.py
 
-Needs what tests/web_page.py needs."""
+Needs what tests/page/web_page.py needs."""
 
+import os
 import re
 import shutil
 import subprocess
+import sys
 import time
 import unittest
 from pathlib import Path
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
 
 import page_common as page
 from browser import printed_pdf

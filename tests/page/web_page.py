@@ -8,17 +8,22 @@ example the program's from the start; advice where WebAssembly cannot run;
 by keyboard alone and on a phone's screen; it stands alone and makes no
 request, from disk or from a web server.
 
-    ASSIGN_BROWSER=chromium /usr/bin/python3 tests/web_page.py   # see page_common.py
+    ASSIGN_BROWSER=chromium /usr/bin/python3 tests/page/web_page.py   # see page_common.py
 
 Needs Debian's python3-selenium and chromium with chromium-driver, or
 webkit2gtk-driver with xvfb, or firefox-esr with python3-websockets."""
 
+import os
 import re
+import sys
 import threading
 import unittest
 from contextlib import contextmanager
 from html.parser import HTMLParser
 from http.server import SimpleHTTPRequestHandler, ThreadingHTTPServer
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
 
 import page_common as page
 from page_common import (BROWSER, URL, WAIT, By, Keys, ask, open_page, program_report,

@@ -5,11 +5,15 @@ import contextlib
 import os
 import signal
 import subprocess
+import sys
 import tempfile
 import unittest
 
-from program import (ABC_REPORT, C_LOCALE, HEAD, IVANOV_REPORT, TAIL, UTF8_LOCALE, binary,
-                     expected_report, in_utf8, report, run_piped, run_without_terminal)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+
+from console_program import (ABC_REPORT, C_LOCALE, HEAD, IVANOV_REPORT, TAIL, UTF8_LOCALE, binary,
+                             expected_report, in_utf8, report, run_piped, run_without_terminal)
 
 
 class WholeRun(unittest.TestCase):

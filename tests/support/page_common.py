@@ -5,7 +5,7 @@ it to. CTest tells a suite the page (ASSIGN_PAGE), the program
 firefox); by hand, from the source folder:
 
     ASSIGN_PAGE=build/web/assign.html ASSIGN_PROGRAM=build/assign \
-        ASSIGN_BROWSER=firefox /usr/bin/python3 tests/SUITE.py"""
+        ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page/SUITE.py"""
 
 import os
 import re
@@ -30,7 +30,7 @@ from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-from program import HEAD, TAIL, UTF8_LOCALE, in_utf8, run_piped  # noqa: E402
+from console_program import HEAD, TAIL, UTF8_LOCALE, in_utf8, run_piped  # noqa: E402
 
 WAIT = 10  # seconds for anything the page is to show
 

@@ -1,4 +1,4 @@
-"""The spreadsheets the page's hostile suite (tests/page_hostile.py) and its
+"""The spreadsheets the page's hostile suite (tests/page/page_hostile.py) and its
 benchmark (bench/page.py) open: .xlsx and .ods files built here, and the
 hostile ones, which no spreadsheet program writes and which are made to
 take the page's time and memory. Each hostile file is (what it is, its

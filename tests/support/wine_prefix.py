@@ -8,7 +8,7 @@ import shutil
 import subprocess
 import tempfile
 
-import program
+import console_program
 
 
 def crlf(data):
@@ -51,12 +51,12 @@ def prefix(exe):
     return os.path.join(os.path.dirname(os.path.abspath(exe)), "wineprefix")
 
 
-def environment(exe, locale=program.C_LOCALE):
+def environment(exe, locale=console_program.C_LOCALE):
     """The environment of every process a wine test starts (tmux, wine,
     wineconsole, wineserver): the build's own prefix, whatever the caller
     has set, and wine kept quiet. No debugger is started for a program that
     crashes (it would wait at the console): it ends with its exception's code."""
-    env = program.environment(locale)
+    env = console_program.environment(locale)
     env.update(WINEPREFIX=prefix(exe), WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d")
     return env

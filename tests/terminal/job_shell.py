@@ -8,10 +8,14 @@ import os
 import resource
 import select
 import signal
+import sys
 import termios
 from dataclasses import dataclass, field
 
-from program import C_LOCALE, binary, environment
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+
+from console_program import C_LOCALE, binary, environment
 
 
 @dataclass

@@ -11,6 +11,7 @@ import shlex
 import signal
 import struct
 import subprocess
+import sys
 import tempfile
 import termios
 import time
@@ -20,10 +21,13 @@ from dataclasses import dataclass, field
 
 import pyte
 
-import program
-from program import (HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
-                     drain_screen, environment, expected_report, finish, on_screen, pending_input,
-                     read_screen, start_bash, take_terminal, type_keys, wait_until)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+
+import console_program
+from console_program import (HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
+                             drain_screen, environment, expected_report, finish, on_screen, pending_input,
+                             read_screen, start_bash, take_terminal, type_keys, wait_until)
 
 KOI8_LOCALE = {"LC_ALL": "ru_RU.KOI8-R"}
 CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r"}
@@ -221,7 +225,7 @@ def start(case, locale=None, stderr=None, ignored_signals=()):
     env = environment(dict(locale or case.locale, TERM=case.term or ""))
     if case.term is None:
         del env["TERM"]
-    process = subprocess.Popen([program.binary()], stdin=stdin, stdout=slave,
+    process = subprocess.Popen([console_program.binary()], stdin=stdin, stdout=slave,
                                stderr=stderr if stderr is not None else slave,
                                start_new_session=True, env=env,
                                preexec_fn=take_terminal(ignored_signals))
@@ -488,7 +492,7 @@ class RealShell(unittest.TestCase):
         shell = start_bash(self)
         slave = shell.slave
         before = termios.tcgetattr(slave)
-        type_keys(shell, b"TERM=xterm " + shlex.quote(program.binary()).encode() + b"\r")
+        type_keys(shell, b"TERM=xterm " + shlex.quote(console_program.binary()).encode() + b"\r")
         read_screen(shell, b"A.A.)")
         wait_until(lambda: editing(shell), "the line editor's mode", 5, interval=0.01)
         # Two rows: a stop and fg draw it again whole.
@@ -536,7 +540,7 @@ class RealShell(unittest.TestCase):
         rows = rendered(bytes(shell.screen), "cp866", 80)
         after_fg = rows[max(i for i, row in enumerate(rows) if row.endswith("fg")):]
         self.assertIn("Tulsov " + "y" * 73, after_fg, "the line redrawn after fg, then edited")
-        tulsov, _ = program.run_piped(b"Tulsov\n")
+        tulsov, _ = console_program.run_piped(b"Tulsov\n")
         self.assertIn(tulsov.split(b"\n")[5].decode("cp866").rstrip(), rows)
 
 

@@ -4,12 +4,16 @@ set, and a surname or a key typed in that set counts as under UTF-8. The
 program reads the locale's name only, so none needs to be installed."""
 
 import os
+import sys
 import unittest
 
-import program
-from program import (HEAD, IVANOV_REPORT, TAIL, close, finish, on_screen, pending_input,
-                     read_screen, run_piped, start_in_terminal, type_keys, wait_for_editing,
-                     wait_for_raw_mode, without_paste_mode)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+
+import console_program
+from console_program import (HEAD, IVANOV_REPORT, TAIL, close, finish, on_screen, pending_input,
+                             read_screen, run_piped, start_in_terminal, type_keys, wait_for_editing,
+                             wait_for_raw_mode, without_paste_mode)
 
 # Each set under one of the ways a locale is named, each variable in turn.
 SETS = [
@@ -50,7 +54,7 @@ class ThroughPipes(unittest.TestCase):
                                         ("koi8_r", SETS[0][1], "≤")):
             with self.subTest(charset):
                 out, _ = run_piped(in_set(f"ab{letter}\n", charset), locale=locale)
-                self.assertIn(in_set(program.expected_report(b"ab?").decode("cp866"), charset),
+                self.assertIn(in_set(console_program.expected_report(b"ab?").decode("cp866"), charset),
                               out)
 
 

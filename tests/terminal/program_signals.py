@@ -6,13 +6,17 @@ import os
 import shlex
 import signal
 import struct
+import sys
 import tempfile
 import termios
 import unittest
 
-from program import (HEAD, PASTE_MODE, TAIL, binary, close, drain_screen, expected_report, finish,
-                     is_raw, on_screen, read_screen, start_bash, start_in_terminal, type_keys,
-                     wait_for_editing, wait_for_raw_mode, wait_until, waiting_call)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+
+from console_program import (HEAD, PASTE_MODE, TAIL, binary, close, drain_screen, expected_report, finish,
+                             is_raw, on_screen, read_screen, start_bash, start_in_terminal, type_keys,
+                             wait_for_editing, wait_for_raw_mode, wait_until, waiting_call)
 import job_shell
 
 # qemu-user may stop itself with SIGSTOP, whichever signal stopped the

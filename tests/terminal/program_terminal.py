@@ -5,16 +5,20 @@ import fcntl
 import os
 import shutil
 import struct
+import sys
 import tempfile
 import termios
 import time
 import unittest
 
-import program
-from program import (ABC_REPORT, C_LOCALE, HEAD, PASTE_MODE, TAIL, UTF8_LOCALE, bytes_read, close,
-                     finish, in_utf8, on_screen, pending_input, read_screen, start_in_terminal,
-                     type_keys, wait_for_editing, wait_for_raw_mode, wait_until, waiting_call,
-                     without_paste_mode)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+
+import console_program
+from console_program import (ABC_REPORT, C_LOCALE, HEAD, PASTE_MODE, TAIL, UTF8_LOCALE, bytes_read, close,
+                             finish, in_utf8, on_screen, pending_input, read_screen, start_in_terminal,
+                             type_keys, wait_for_editing, wait_for_raw_mode, wait_until, waiting_call,
+                             without_paste_mode)
 
 
 def erase_character(erase):
@@ -265,7 +269,7 @@ class TerminalRun(unittest.TestCase):
         self.assertIsNone(session.process.poll(), "the wait ended without a key")
         type_keys(session, b"z")
         self.assertEqual(finish(session), ord("z"))
-        tulsov, _ = program.run_piped(b"Tulsov\n")
+        tulsov, _ = console_program.run_piped(b"Tulsov\n")
         self.assertIn(on_screen(tulsov[len(HEAD):]), session.screen)
 
     def test_word_from_a_file_key_from_the_terminal(self):
@@ -333,7 +337,7 @@ class Utf8Terminal(unittest.TestCase):
         session = start_in_terminal(locale=UTF8_LOCALE)
         self.addCleanup(close, session)
         status = answer_prompt(session, on_screen(in_utf8(HEAD)), "Иванов\r".encode(), "€".encode())
-        self.assertIn(on_screen(in_utf8(program.IVANOV_REPORT + TAIL)), session.screen)
+        self.assertIn(on_screen(in_utf8(console_program.IVANOV_REPORT + TAIL)), session.screen)
         self.assertEqual(status, ord("?"))
         self.assertEqual(pending_input(session), b"")
 

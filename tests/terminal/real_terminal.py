@@ -17,8 +17,11 @@ import tempfile
 import termios
 import unittest
 
-import program
-from program import C_LOCALE, environment, wait_until
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+
+import console_program
+from console_program import C_LOCALE, environment, wait_until
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--terminal", choices=("xterm", "urxvt", "st"), default="xterm")
@@ -52,7 +55,7 @@ class RealTerminal(unittest.TestCase):
     def start_terminal(self):
         """The program in the terminal, its standard output to a file and its
         status to another once it ends."""
-        script = (f'"{program.binary()}" > "{self.folder}/out"; '
+        script = (f'"{console_program.binary()}" > "{self.folder}/out"; '
                   f'echo $? > "{self.folder}/status"')
         terminal = subprocess.Popen([TERMINAL, "-T", TITLE, "-e", "sh", "-c", script],
                                     env=self.env, stdout=subprocess.DEVNULL,
@@ -114,7 +117,7 @@ class RealTerminal(unittest.TestCase):
         self.xdotool("key", "x")
         wait_until(lambda: self.status() != "", "the program's end", 10)
         self.assertEqual(self.status(), str(ord("x")))
-        tulsov, _ = program.run_piped(b"Tulsov\n")
+        tulsov, _ = console_program.run_piped(b"Tulsov\n")
         with open(os.path.join(self.folder, "out"), "rb") as out:
             self.assertEqual(out.read(), tulsov, "the report for Tulsov, and no echo")
 

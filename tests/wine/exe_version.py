@@ -2,7 +2,7 @@
 PowerShell's Get-Item read it: the fixed file and product version, and the
 strings of its StringFileInfo block.
 
-    python3 tests/exe_version.py build-windows/assign.exe 1.0.0
+    python3 tests/wine/exe_version.py build-windows/assign.exe 1.0.0
 """
 
 import struct

@@ -12,16 +12,20 @@ import os
 import re
 import shlex
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
-import program
-from program import ABC_REPORT, HEAD, IVANOV_REPORT, TAIL, wait_until
-import wine
-from wine import crlf, read, windows_path
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
 
-EXE = wine.ascii_path(program.binary())
+import console_program
+from console_program import ABC_REPORT, HEAD, IVANOV_REPORT, TAIL, wait_until
+import wine_prefix
+from wine_prefix import crlf, read, windows_path
+
+EXE = wine_prefix.ascii_path(console_program.binary())
 SOCKET = f"assign-wine-{os.getpid()}"
 CONSOLE_SETTLE = 1.0
 
@@ -44,7 +48,7 @@ def tmux(*args):
     """A tmux command on the tests' own server, which hands the wine prefix
     on to what it runs."""
     return subprocess.run(["tmux", "-u", "-L", SOCKET, *args], check=True, timeout=10,
-                          env=wine.environment(EXE, program.UTF8_LOCALE), capture_output=True,
+                          env=wine_prefix.environment(EXE, console_program.UTF8_LOCALE), capture_output=True,
                           text=True).stdout
 
 
@@ -136,7 +140,7 @@ def relay_settings(action, *value):
     """Adds or deletes the prefix's list of the calls that wine's relay
     channel logs (it logs every call without one)."""
     subprocess.run(["wine", "reg", action, "HKCU\\Software\\Wine\\Debug", "/v", "RelayInclude",
-                    *value, "/f"], env=wine.environment(EXE), timeout=60, check=True,
+                    *value, "/f"], env=wine_prefix.environment(EXE), timeout=60, check=True,
                    stdin=subprocess.DEVNULL, capture_output=True)
 
 
@@ -207,10 +211,10 @@ class WineConsole(unittest.TestCase):
 
     def test_initials_are_left_out(self):
         out, status = run_at_console(self.folder, "Tulsov A.A.", ["-l", "q"])
-        self.assertEqual(out, crlf(HEAD + program.expected_report(b"Tulsov") + TAIL))
+        self.assertEqual(out, crlf(HEAD + console_program.expected_report(b"Tulsov") + TAIL))
         self.assertEqual(status, ord("q"))
 
 
 if __name__ == "__main__":
-    wine.make_prefix(EXE)
+    wine_prefix.make_prefix(EXE)
     unittest.main()

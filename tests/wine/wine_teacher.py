@@ -9,15 +9,19 @@ import os
 import shlex
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
+
 import doc_text
 import wine_console
-from program import wait_until
-import wine
-from wine import crlf, read
+from console_program import wait_until
+import wine_prefix
+from wine_prefix import crlf, read
 from wine_console import CONSOLE_SETTLE, SOCKET, tmux
 
 RECIPE = doc_text.note_recipe(doc_text.WINDOWS_NOTE)
@@ -97,5 +101,5 @@ class ClassList(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    wine.make_prefix(wine_console.EXE)
+    wine_prefix.make_prefix(wine_console.EXE)
     unittest.main()

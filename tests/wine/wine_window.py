@@ -11,23 +11,27 @@ tells what the console shows meanwhile: the input mode (the key wait's is
 the exit status, the mode left behind and any typed character left unread.
 Each step waits for what it needs to see, never for a while.
 
-    ASSIGN_PROGRAM=build/windows/assign.exe python3 tests/wine_window.py
+    ASSIGN_PROGRAM=build/windows/assign.exe python3 tests/wine/wine_window.py
 
 Needs wine, Xvfb, xdotool and xmodmap."""
 
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import unittest
 from dataclasses import dataclass
 
-import program
-import wine
-from program import HEAD, IVANOV_REPORT, TAIL, wait_until
-from wine import crlf, read, windows_path
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
+                                "support"))
 
-EXE = wine.ascii_path(program.binary())
+import console_program
+import wine_prefix
+from console_program import HEAD, IVANOV_REPORT, TAIL, wait_until
+from wine_prefix import crlf, read, windows_path
+
+EXE = wine_prefix.ascii_path(console_program.binary())
 BUILT = os.path.dirname(os.path.abspath(EXE))
 PROBE = os.path.join(BUILT, "console_mode.exe")
 GUARDED = os.path.join(BUILT, "assign_guarded.exe")
@@ -59,7 +63,7 @@ class Display:
         os.close(write_end)
         with os.fdopen(read_end) as f:
             # xdotool reads the text to type in the locale's encoding.
-            self.env = dict(wine.environment(EXE, program.UTF8_LOCALE),
+            self.env = dict(wine_prefix.environment(EXE, console_program.UTF8_LOCALE),
                             DISPLAY=":" + f.readline().strip())
         mappings = [a for code, keys in CHARACTER_KEYS.items()
                     for a in ("-e", f"keycode {code} = {keys}")]
@@ -230,7 +234,7 @@ class WineWindow(unittest.TestCase):
         # A wineserver still running for the prefix from a suite without X
         # (a few seconds after its last program) keeps a desktop that shows
         # no window: the windows here wait until it has ended.
-        subprocess.run(["wineserver", "-w"], env=wine.environment(EXE), timeout=60, check=True)
+        subprocess.run(["wineserver", "-w"], env=wine_prefix.environment(EXE), timeout=60, check=True)
         cls.display = Display()
 
     @classmethod
@@ -300,7 +304,7 @@ class WineWindow(unittest.TestCase):
         window = self.open_window(866, 1, exe=GUARDED)
         type_word(window, 0, word + " A.A.")
         press_at_key_wait(window, 0, key("q"))
-        self.assert_run(window, 0, program.expected_report(word[:51].encode()), ord("q"))
+        self.assert_run(window, 0, console_program.expected_report(word[:51].encode()), ord("q"))
 
     def test_ctrl_z_line_ends_the_input(self):
         # As the C runtime reads a console: nothing after Ctrl+Z, and no
@@ -308,7 +312,7 @@ class WineWindow(unittest.TestCase):
         window = self.open_window(866, 1)
         enter_line(window, 0, key("ctrl+z"), "^Z")
         press_at_key_wait(window, 0, key("k"))
-        self.assert_run(window, 0, program.expected_report(b""), ord("k"))
+        self.assert_run(window, 0, console_program.expected_report(b""), ord("k"))
 
     def test_control_handler_puts_the_mode_back(self):
         window = self.open_window(866, 1, exe=HANDLER_TEST, typed_at=False)
@@ -319,5 +323,5 @@ class WineWindow(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    wine.make_prefix(EXE)
+    wine_prefix.make_prefix(EXE)
     unittest.main()
