@@ -8,7 +8,7 @@ import os
 import re
 from dataclasses import dataclass
 
-SOURCE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 READMES = ("README.md", "README.ru.md")
 MANUALS = ("doc/assign.1", "doc/ru/assign.1")
 WINDOWS_NOTE = "doc/ru/README.ru.txt"
