@@ -1,7 +1,8 @@
 """Installs the Windows build's .msi under wine as a school's administrator
 does, silently (msiexec /i ... /qn), in a prefix and a home of its own: over
-an older version, which it replaces, and under a newer one, which refuses it.
-The installed program runs through cmd; the uninstall must leave the prefix
+an older version, which it replaces, and under a newer one, which refuses it,
+by the commands both Windows notes give. The installed program runs through
+cmd; the uninstall must leave the prefix
 as it was: Program Files and Program Files (x86), both Start menus, the
 registry's Uninstall keys and Windows Installer's own record, and the menu
 entries wine writes for the shortcuts in the Linux home.
@@ -29,6 +30,8 @@ import wine_prefix
 from wine_prefix import crlf, windows_path
 
 CMAKE, BUILD, VERSION, PAGE = sys.argv[1:5]
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+NOTES = ("doc/README.txt", "doc/ru/README.ru.txt")
 OLDER = "0.0.1"
 # Windows Installer's exit status for an install it refuses (a newer version
 # is there), 1603, as a Linux process's status holds it: its low byte.
@@ -44,6 +47,24 @@ UNINSTALL_KEYS = [r"Software\Microsoft\Windows\CurrentVersion\Uninstall",
 # Windows Installer's record of what it installed; it keeps its empty keys.
 INSTALLER_KEYS = [r"Software\Classes\Installer",
                   r"Software\Microsoft\Windows\CurrentVersion\Installer"]
+
+
+def documented_commands():
+    """The install and the uninstall command of the Windows notes, as
+    {switch: the package named}, the same in both notes; each names the
+    other architecture's package too."""
+    found = []
+    for note in NOTES:
+        with open(os.path.join(SOURCE, note), encoding="utf-8") as f:
+            text = f.read()
+        commands = re.findall(r"^    msiexec (/[ix]) (\S+\.msi) /qn$", text, re.M)
+        found.append(dict(commands))
+        for arch in PROGRAM_FILES:
+            if f"assign-{VERSION}-windows-{arch}.msi" not in text:
+                sys.exit(f"{note} does not name assign-{VERSION}-windows-{arch}.msi")
+    if found[0] != found[1] or sorted(found[0]) != ["/i", "/x"]:
+        sys.exit(f"the notes' msiexec commands differ, or one is missing: {found}")
+    return found[0]
 
 
 def make_msi():
@@ -224,6 +245,8 @@ class MsiInstall(unittest.TestCase):
     msi = None
 
     def setUp(self):
+        commands = documented_commands()
+        self.assertEqual(set(commands.values()), {f"assign-{VERSION}-windows-x64.msi"})
         self.folder = tempfile.mkdtemp(prefix="assign-msi-")
         self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
         self.machine = Machine(self.folder)
@@ -286,7 +309,7 @@ class MsiInstall(unittest.TestCase):
             self.assertEqual(self.machine.msiexec("/i", windows_path(older)), INSTALL_FAILURE)
             self.check_installed()
         with self.subTest("the uninstall leaves nothing"):
-            self.assertEqual(self.machine.msiexec("/x", self.product), 0)
+            self.assertEqual(self.machine.msiexec("/x", windows_path(self.msi)), 0)
             # Wine drops a shortcut's menu entries at the start of its next
             # session (winemenubuilder -r, from wineboot), not at once.
             self.machine.wine("wine", "cmd", "/c", "exit")
