@@ -177,13 +177,17 @@ class Machine:
     wine writes its menu entries into."""
 
     def __init__(self, folder):
-        self.home = os.path.join(folder, "home")
-        os.mkdir(self.home)
-        self.env = wine_prefix.environment(os.path.join(folder, "none"))
+        # The harness's environment, its prefix the one beside an exe in the
+        # folder; the home, the runtime folder and wine's server folder
+        # (under TMPDIR) are the folder's too, and no display is used.
+        self.env = wine_prefix.environment(os.path.join(folder, "assign.exe"))
         for name in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "DISPLAY", "WAYLAND_DISPLAY"):
             self.env.pop(name, None)
-        self.env.update(WINEPREFIX=os.path.join(folder, "prefix"), HOME=self.home,
-                        WINEARCH="win64")
+        self.home = os.path.join(folder, "home")
+        self.env.update(HOME=self.home, XDG_RUNTIME_DIR=os.path.join(folder, "runtime"),
+                        TMPDIR=os.path.join(folder, "tmp"), WINEARCH="win64")
+        for name in ("HOME", "XDG_RUNTIME_DIR", "TMPDIR"):
+            os.mkdir(self.env[name], 0o700)
         self.drive = os.path.join(self.env["WINEPREFIX"], "drive_c")
         self.wine("wineboot", "-i")
 
