@@ -2,10 +2,10 @@
 does, silently (msiexec /i ... /qn), in a prefix and a home of its own: over
 an older version, which it replaces, and under a newer one, which refuses it,
 by the commands both Windows notes give. The installed program runs through
-cmd; the uninstall must leave the prefix
-as it was: Program Files and Program Files (x86), both Start menus, the
-registry's Uninstall keys and Windows Installer's own record, and the menu
-entries wine writes for the shortcuts in the Linux home.
+cmd; the uninstall must leave the prefix as it was: Program Files and
+Program Files (x86), both Start menus, the registry's Uninstall keys and
+Windows Installer's own record, and the menu entries wine writes for the
+shortcuts in the Linux home.
 
     msi_install.py CMAKE WINDOWS_BUILD VERSION PAGE
 
