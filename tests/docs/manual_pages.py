@@ -1,13 +1,16 @@
 """The manual pages' markup: groff reads them without a single message, and
 man shows each with its exit status section; where the locale is missing,
-man (in the C locale then) loses the Cyrillic, as the pages' notes say.
+man (in the C locale then) loses the Cyrillic, as the pages' notes say, and
+the Russian page needs the UTF-8 locale they name.
 
     python3 tests/docs/manual_pages.py
 """
 
+import gzip
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
@@ -91,7 +94,28 @@ class ManualPages(unittest.TestCase):
         for name in doc_text.MANUALS:
             with self.subTest(name):
                 self.assertIn("Cyrillic lost" if name == doc_text.MANUALS[0] else
-                              "кириллица в ней теряется", doc_text.read(name))
+                              "русские тексты программы в ней\nпропадают", doc_text.read(name))
+
+    def test_man_l_ru_needs_the_utf8_locale_the_notes_name(self):
+        # Installed as a package installs it; under LC_ALL=C man cannot
+        # write the Cyrillic, under the command the notes give it does.
+        command = ["man", "-L", "ru", "assign"]
+        for name in doc_text.MANUALS:
+            with self.subTest(name):
+                self.assertIn(r"\%LC_ALL=C.UTF\-8\ man\ \-L\ ru\ assign", doc_text.read(name))
+        with tempfile.TemporaryDirectory() as folder:
+            pages = os.path.join(folder, "man", "ru", "man1")
+            os.makedirs(pages)
+            with open(os.path.join(doc_text.SOURCE, doc_text.MANUALS[1]), "rb") as source, \
+                    gzip.open(os.path.join(pages, "assign.1.gz"), "wb") as page:
+                page.write(source.read())
+            env = {**ENVIRONMENT, "MANPATH": os.path.join(folder, "man")}
+            for locale, shown in (("C", False), ("C.UTF-8", True)):
+                with self.subTest(locale=locale):
+                    out = subprocess.run(command, capture_output=True, timeout=60, check=True,
+                                         env={**env, "LC_ALL": locale}).stdout
+                    self.assertEqual("КОД ЗАВЕРШЕНИЯ".encode() in out, shown)
+                    self.assertIn(b"ASSIGN(1)", out)
 
 
 if __name__ == "__main__":
