@@ -61,7 +61,12 @@ PREFERENCES = {
     "browser.region.network.url": "",
     "services.settings.server": "data:,#remote-settings-dummy/v1",
     "media.gmp-manager.url": "",
+    "media.gmp-manager.updateEnabled": False,
     "media.gmp-gmpopenh264.enabled": False,
+    "media.gmp-gmpopenh264.autoupdate": False,
+    "media.gmp-widevinecdm.enabled": False,
+    "media.gmp-widevinecdm.autoupdate": False,
+    "media.eme.enabled": False,
     "browser.safebrowsing.malware.enabled": False,
     "browser.safebrowsing.phishing.enabled": False,
     "browser.safebrowsing.blockedURIs.enabled": False,
@@ -343,10 +348,13 @@ def firefox_driver(profile, downloads, environment):
     with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as user:
         for name, value in preferences.items():
             user.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+    # A release build of Firefox takes the remote settings' server from
+    # its preference only with MOZ_REMOTE_SETTINGS_DEVTOOLS set.
     process = subprocess.Popen(
         [FIREFOX, "--headless", "--no-remote", "--profile", profile,
          "--remote-debugging-port=0", "about:blank"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=environment)
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        env=dict(environment, MOZ_REMOTE_SETTINGS_DEVTOOLS="1"))
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)  # the legacy client of websockets 10 looks it up
     socket = None

@@ -43,11 +43,19 @@ FLAGS = ["--headless", "--disable-gpu", "--no-first-run", "--no-default-browser-
          "--dns-prefetch-disable",
          "--disable-features=OptimizationHints,MediaRouter,DialMediaRouteProvider,Translate,"
          "AutofillServerCommunication,CertificateTransparencyComponentUpdater,"
-         "NetworkTimeServiceQuerying,SafeBrowsingBetterTelemetry,InterestFeedContentSuggestions"]
+         "NetworkTimeServiceQuerying,SafeBrowsingBetterTelemetry,InterestFeedContentSuggestions",
+         # And what no switch turns off (the account's cookie check, the
+         # extensions' update check, the default search engine's
+         # preconnection) finds no address: no name but the loopback's
+         # resolves. A page's own request is still made, and logged.
+         "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1"]
 # The same, as the profile's preferences: no network prediction (DNS
 # prefetch, preconnection), no safe browsing.
 CHROMIUM_PREFERENCES = {"net": {"network_prediction_options": 2},
                         "safebrowsing": {"enabled": False}}
+# The browser's own, for every profile: no probe of whether the Internet is
+# reachable over IPv6 (a UDP socket connected to a public address).
+CHROMIUM_LOCAL_STATE = {"net": {"ipv6_reachability_override_enabled": True}}
 # WebKitGTK's MiniBrowser takes its settings as switches: no DNS prefetch,
 # no <a ping>.
 MINIBROWSER_FLAGS = ["--automation", "--enable-dns-prefetching=false",
@@ -158,6 +166,7 @@ def chromium_driver(folders):
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to run as root with it
     options.add_experimental_option("prefs", CHROMIUM_PREFERENCES)
+    options.add_experimental_option("localState", CHROMIUM_LOCAL_STATE)
     options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     driver = None
     try:
