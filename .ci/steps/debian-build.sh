@@ -60,7 +60,8 @@ deb="$debian_parent/assign_${version}_$(dpkg --print-architecture).deb"
 for options in "" nocheck; do
     (cd "$debian_tree" && DEB_BUILD_OPTIONS="$options" \
         dpkg-buildpackage -us -uc -b -J"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}")
-    expect "the tree after the Debian build (DEB_BUILD_OPTIONS=$options)" "$(listing)" = "$before"
+    expect "what the Debian build (DEB_BUILD_OPTIONS=$options) changed in the tree" \
+        "$(diff <(printf '%s\n' "$before") <(listing) || true)" = ""
     if [[ -z $options ]]; then
         expect "the Debian build's test log: none skipped" \
             "$(cat "$debian_tree/obj/Testing/Temporary/LastTest.log")" lacks '^skipped: '
