@@ -12,7 +12,7 @@ scratch="$(mktemp -d)"
 archive="$scratch/assign"
 mkdir -p "$archive" "$scratch/user's folder" "$scratch/empty"
 git archive HEAD | tar -x -C "$archive"
-expect "the archive: no .git" "$(ls -A "$archive" | grep -x .git || true)" = ""
+expect "the archive: no .git" "$(find "$archive" -maxdepth 1 -name .git)" = ""
 mkdir "$archive/build"
 echo "a build's file" >"$archive/build/CMakeCache.txt"
 echo "a file of the user's" >"$scratch/user's folder/notes"
@@ -22,7 +22,7 @@ before="$(listing)"
 for script in release reproducible; do
     for folder in . web .. build build-link "$scratch/user's folder"; do
         status=0
-        refused="$(cd "$archive" && timeout 60 bash ".ci/$script" "$folder" 2>&1)" || status=$?
+        refused="$(cd "$archive" && timeout 20 bash ".ci/$script" "$folder" 2>&1)" || status=$?
         expect "bash .ci/$script $folder: its status" "$status" = 2
         expect "bash .ci/$script $folder: why" "$refused" \
             has "^\\.ci/$script: .* it would be emptied first"
@@ -63,6 +63,18 @@ for script in release reproducible; do
     expect "the folder that holds the tree" "$(take "$archive" "$scratch" "$script")" = 2
 done
 expect "the clone after the guards' cases" "$(git status --porcelain)" = ""
+# rpmbuild cannot build in a path with a space: where the temporary folder
+# has one too, the release fails rather than leave the .rpm out unasked.
+mkdir "$scratch/temporary folder"
+status=0
+failed="$(cd "$archive" && TMPDIR="$scratch/temporary folder" \
+    bash .ci/release "$scratch/output folder" 2>&1)" || status=$?
+expect "bash .ci/release with a space in its folder and TMPDIR: its status" "$status" = 1
+expect "bash .ci/release with a space in its folder and TMPDIR: why" "$failed" \
+    has '^\.ci/release: no \.rpm: rpmbuild cannot build in .*--no-rpm to leave the \.rpm out$'
+expect "bash .ci/release with a space in its folder and TMPDIR: no .rpm" \
+    "$(ls "$scratch/output folder")" lacks '\.rpm$'
+
 # .ci/reproducible copies the archive's files, as it does the clone's.
 expect "the archive's files, as .ci/tree.sh lists them" \
     "$(cd "$archive" && rm -rf build build-link && source .ci/tree.sh && tree_files |

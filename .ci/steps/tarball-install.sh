@@ -31,6 +31,7 @@ for tarball in "$scratch"/standalone/assign-*-static.tar.gz "$scratch"/default/a
     # The program's status and output as another user: nobody, with
     # neither a home nor root's environment.
     as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups --reset-env)
+    # shellcheck disable=SC2016 # the script's own words, expanded in it
     unshare -m --propagation private bash -Eeuo pipefail -c '
         mount -t tmpfs -o mode=0755 tmpfs /usr/local
         mkdir -m 0755 /usr/local/bin
