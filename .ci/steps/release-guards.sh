@@ -61,6 +61,11 @@ for script in release reproducible; do
     rm -rf "$scratch/empty"
     mkdir "$scratch/empty"
     expect "the folder that holds the tree" "$(take "$archive" "$scratch" "$script")" = 2
+    # ... even where it holds the script's mark (the tree unpacked into
+    # an earlier run's folder).
+    touch "$scratch/.made-by-$script"
+    expect "the folder that holds the tree, marked" "$(take "$archive" "$scratch" "$script")" = 2
+    rm "$scratch/.made-by-$script"
 done
 expect "the clone after the guards' cases" "$(git status --porcelain)" = ""
 # rpmbuild cannot build in a path with a space: where the temporary folder
