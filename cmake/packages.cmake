@@ -79,9 +79,12 @@ if(NOT WIN32)
     # What a tarball holds at its top: how to run and install what is in it,
     # and what it needs.
     if(NOT ASSIGN_STANDALONE)
+        # The versions of a build on Debian 12, which CI checks against
+        # the program's own.
         set(tarball_needs [[
-the C library and the C++ runtime of the system it was built on, or
-newer ones (the standalone tarball, -static, needs neither).]])
+glibc 2.34 and the C++ runtime of GCC 11, or newer ones (the symbol
+versions GLIBC_2.34 and GLIBCXX_3.4.29), as Debian 12 and Fedora 35 and
+later have; the standalone tarball, -static, needs neither.]])
     elseif(package_processor STREQUAL "armel")
         set(tarball_needs [[
 nothing but Linux: the C library and the C++ runtime are in the

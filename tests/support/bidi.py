@@ -15,9 +15,7 @@ import json
 import os
 import re
 import select
-import shutil
 import subprocess
-import tempfile
 import time
 from contextlib import contextmanager
 
@@ -27,7 +25,13 @@ START = 30  # seconds for Firefox to say where it listens
 # A browser that does nothing of its own accord, saves downloads into the
 # folder it is given without asking, and has the page's clock as fine as
 # Chromium's (by default Firefox rounds performance.now() to a whole
-# millisecond, which makes a figure of a few milliseconds a guess).
+# millisecond, which makes a figure of a few milliseconds a guess). Nothing
+# in the background reaches the network: no updates (of Firefox, its
+# add-ons, its search engines, its media plugins, its remote settings), no
+# safe browsing lists, no telemetry, studies or crash reports, no captive
+# portal or connectivity checks, no DNS prefetch, prediction or DNS over
+# HTTPS, no push service, no location lookup. The machine may have no
+# network, and a test's traffic is the page's alone.
 PREFERENCES = {
     "privacy.reduceTimerPrecision": False,
     "browser.download.folderList": 2,
@@ -36,10 +40,61 @@ PREFERENCES = {
     "browser.download.start_downloads_in_tmp_dir": False,
     "browser.download.manager.showWhenStarting": False,
     "browser.shell.checkDefaultBrowser": False,
-    "datareporting.policy.dataSubmissionEnabled": False,
-    "toolkit.telemetry.reportingpolicy.firstRun": False,
-    "app.update.disabledForTesting": True,
     "browser.aboutwelcome.enabled": False,
+    "browser.startup.page": 0,
+    "browser.startup.homepage": "about:blank",
+    "browser.newtabpage.enabled": False,
+    "browser.newtabpage.activity-stream.feeds.system.topstories": False,
+    "browser.newtabpage.activity-stream.feeds.topsites": False,
+    "browser.newtabpage.activity-stream.feeds.snippets": False,
+    "browser.newtabpage.activity-stream.telemetry": False,
+    "app.update.disabledForTesting": True,
+    "app.update.auto": False,
+    "app.normandy.enabled": False,
+    "app.shield.optoutstudies.enabled": False,
+    "extensions.update.enabled": False,
+    "extensions.getAddons.cache.enabled": False,
+    "extensions.systemAddon.update.enabled": False,
+    "extensions.blocklist.enabled": False,
+    "browser.search.update": False,
+    "browser.region.update.enabled": False,
+    "browser.region.network.url": "",
+    "services.settings.server": "data:,#remote-settings-dummy/v1",
+    "media.gmp-manager.url": "",
+    "media.gmp-manager.updateEnabled": False,
+    "media.gmp-gmpopenh264.enabled": False,
+    "media.gmp-gmpopenh264.autoupdate": False,
+    "media.gmp-widevinecdm.enabled": False,
+    "media.gmp-widevinecdm.autoupdate": False,
+    "media.eme.enabled": False,
+    "browser.safebrowsing.malware.enabled": False,
+    "browser.safebrowsing.phishing.enabled": False,
+    "browser.safebrowsing.blockedURIs.enabled": False,
+    "browser.safebrowsing.downloads.enabled": False,
+    "browser.safebrowsing.downloads.remote.enabled": False,
+    "browser.safebrowsing.provider.google4.updateURL": "",
+    "browser.safebrowsing.provider.mozilla.updateURL": "",
+    "datareporting.policy.dataSubmissionEnabled": False,
+    "datareporting.healthreport.uploadEnabled": False,
+    "toolkit.telemetry.reportingpolicy.firstRun": False,
+    "toolkit.telemetry.enabled": False,
+    "toolkit.telemetry.unified": False,
+    "toolkit.telemetry.archive.enabled": False,
+    "toolkit.telemetry.server": "",
+    "browser.ping-centre.telemetry": False,
+    "browser.crashReports.unsubmittedCheck.enabled": False,
+    "network.captive-portal-service.enabled": False,
+    "network.connectivity-service.enabled": False,
+    "captivedetect.canonicalURL": "",
+    "network.dns.disablePrefetch": True,
+    "network.prefetch-next": False,
+    "network.predictor.enabled": False,
+    "network.http.speculative-parallel-limit": 0,
+    "network.trr.mode": 5,
+    "dom.push.connection.enabled": False,
+    "dom.push.serverURL": "",
+    "geo.provider.network.url": "",
+    "browser.discovery.enabled": False,
 }
 
 
@@ -284,20 +339,22 @@ def listening_address(process):
 
 
 @contextmanager
-def firefox_driver(downloads, environment):
-    """A fresh headless Firefox with a profile of its own, saving downloads
-    into `downloads`."""
+def firefox_driver(profile, downloads, environment):
+    """A fresh headless Firefox with its profile in the empty folder
+    `profile`, saving downloads into `downloads`."""
     import websockets
 
-    profile = tempfile.mkdtemp(prefix="assign-firefox-")
     preferences = dict(PREFERENCES, **{"browser.download.dir": downloads})
     with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as user:
         for name, value in preferences.items():
             user.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+    # A release build of Firefox takes the remote settings' server from
+    # its preference only with MOZ_REMOTE_SETTINGS_DEVTOOLS set.
     process = subprocess.Popen(
         [FIREFOX, "--headless", "--no-remote", "--profile", profile,
          "--remote-debugging-port=0", "about:blank"],
-        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=environment)
+        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+        env=dict(environment, MOZ_REMOTE_SETTINGS_DEVTOOLS="1"))
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)  # the legacy client of websockets 10 looks it up
     socket = None
@@ -326,4 +383,3 @@ def firefox_driver(downloads, environment):
             process.wait(10)
         process.stderr.close()
         loop.close()
-        shutil.rmtree(profile, ignore_errors=True)

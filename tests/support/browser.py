@@ -15,6 +15,7 @@ import base64
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -30,16 +31,93 @@ WEBKITDRIVER = "/usr/bin/WebKitWebDriver"
 XVFB = "/usr/bin/Xvfb"
 
 # A browser that does nothing of its own accord: no first-run pages, no
-# background fetches, no updates, no sync. The machine may have no network.
-FLAGS = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
-         "--disable-component-update", "--disable-sync"]
+# background fetches, no updates of itself or its components, no safe
+# browsing lists, no metrics or crash reports, no sync, no DNS prefetch or
+# preconnection. The machine may have no network, and a test's traffic is
+# the page's alone.
+FLAGS = ["--headless", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+         "--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--disable-default-apps", "--disable-extensions", "--disable-breakpad",
+         "--disable-domain-reliability", "--disable-client-side-phishing-detection",
+         "--safebrowsing-disable-auto-update", "--metrics-recording-only", "--no-pings",
+         "--dns-prefetch-disable",
+         "--disable-features=OptimizationHints,MediaRouter,DialMediaRouteProvider,Translate,"
+         "AutofillServerCommunication,CertificateTransparencyComponentUpdater,"
+         "NetworkTimeServiceQuerying,SafeBrowsingBetterTelemetry,InterestFeedContentSuggestions",
+         # And what no switch turns off (the account's cookie check, the
+         # extensions' update check, the default search engine's
+         # preconnection) finds no address: no name but the loopback's
+         # resolves. A page's own request is still made, and logged.
+         "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE localhost, EXCLUDE 127.0.0.1"]
+# The same, as the profile's preferences: no network prediction (DNS
+# prefetch, preconnection), no safe browsing.
+CHROMIUM_PREFERENCES = {"net": {"network_prediction_options": 2},
+                        "safebrowsing": {"enabled": False}}
+# The browser's own, for every profile: no probe of whether the Internet is
+# reachable over IPv6 (a UDP socket connected to a public address).
+CHROMIUM_LOCAL_STATE = {"net": {"ipv6_reachability_override_enabled": True}}
+# WebKitGTK's MiniBrowser takes its settings as switches: no DNS prefetch,
+# no <a ping>.
+MINIBROWSER_FLAGS = ["--automation", "--enable-dns-prefetching=false",
+                     "--enable-hyperlink-auditing=false"]
 
 
-def browser_environment(**more):
+def browser_environment(home, **more):
     """The browser's environment: a user's UTF-8 locale, whatever the
     caller's (under the C locale Chromium cannot save a download with a
-    Cyrillic name), and `more`."""
-    return dict(os.environ, LC_ALL="C.UTF-8", **more)
+    Cyrillic name), a home and a runtime folder of its own (`home`, from
+    own_folders), and `more`. A session bus that the browser starts itself
+    (dbus-x11's autolaunch) mounts its document portal in the runtime
+    folder, or, where there is none, in the home's .cache/doc."""
+    environment = dict(os.environ, LC_ALL="C.UTF-8", HOME=home.home,
+                       XDG_RUNTIME_DIR=home.runtime, XDG_CONFIG_HOME=home.config,
+                       XDG_CACHE_HOME=os.path.join(home.home, ".cache"),
+                       XDG_DATA_HOME=os.path.join(home.home, ".local", "share"),
+                       XDG_STATE_HOME=os.path.join(home.home, ".local", "state"), **more)
+    # gio's proxy lookup (libproxy) asks the network for a proxy's address.
+    environment["GIO_USE_PROXY_RESOLVER"] = "dummy"
+    environment["GSETTINGS_BACKEND"] = "memory"
+    return environment
+
+
+class Folders:
+    """The folders a browser is given: `home`, `runtime` (0700, as the
+    XDG_RUNTIME_DIR a login gives), `config` and `downloads`, each apart,
+    in one folder, `top`."""
+
+    def __init__(self, top):
+        self.top = top
+        for name in ("home", "runtime", "config", "downloads", "profile"):
+            os.mkdir(os.path.join(top, name), 0o700)
+            setattr(self, name, os.path.join(top, name))
+
+
+def mounts_inside(folder):
+    """The mount points at or inside `folder`, deepest first (mountinfo
+    writes a space, tab, newline or backslash in a path as an octal
+    escape)."""
+    folder = os.path.realpath(folder)
+    found = []
+    with open("/proc/self/mountinfo", encoding="utf-8", errors="surrogateescape") as mounts:
+        for line in mounts:
+            point = re.sub(r"\\([0-7]{3})", lambda m: chr(int(m[1], 8)), line.split()[4])
+            if point == folder or point.startswith(folder + "/"):
+                found.append(point)
+    return sorted(found, key=len, reverse=True)
+
+
+def remove_folder(folder):
+    """Removes a folder the suite made, having first detached what is
+    mounted inside it (a document portal's FUSE file system), so that a
+    portal still running can neither keep it nor make its removal fail."""
+    for point in mounts_inside(folder):
+        for command in (["fusermount3", "-u", "-z", point], ["fusermount", "-u", "-z", point],
+                        ["umount", "-l", point]):
+            if shutil.which(command[0]) and subprocess.run(
+                    command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                    timeout=30, check=False).returncode == 0:
+                break
+    shutil.rmtree(folder)
 
 
 NEEDS = {
@@ -74,31 +152,32 @@ def browser_name():
 
 
 @contextmanager
-def chromium_driver(downloads):
+def chromium_driver(folders):
     """A fresh headless Chromium with a profile of its own, logging every
-    network event and the console, saving downloads into `downloads`."""
+    network event and the console, saving downloads into the downloads
+    folder."""
     from selenium import webdriver
     from selenium.webdriver.chrome.service import Service
 
-    profile = tempfile.mkdtemp(prefix="assign-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = CHROMIUM
-    for flag in FLAGS + [f"--user-data-dir={profile}"]:
+    for flag in FLAGS + [f"--user-data-dir={folders.profile}"]:
         options.add_argument(flag)
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")  # Chromium refuses to run as root with it
+    options.add_experimental_option("prefs", CHROMIUM_PREFERENCES)
+    options.add_experimental_option("localState", CHROMIUM_LOCAL_STATE)
     options.set_capability("goog:loggingPrefs", {"performance": "ALL", "browser": "ALL"})
     driver = None
     try:
-        driver = webdriver.Chrome(service=Service(CHROMEDRIVER, env=browser_environment()),
+        driver = webdriver.Chrome(service=Service(CHROMEDRIVER, env=browser_environment(folders)),
                                   options=options)
         driver.execute_cdp_cmd("Browser.setDownloadBehavior",
-                               {"behavior": "allow", "downloadPath": downloads})
+                               {"behavior": "allow", "downloadPath": folders.downloads})
         yield driver
     finally:
         if driver is not None:
             driver.quit()
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 @contextmanager
@@ -126,18 +205,22 @@ def x_display():
 
 
 @contextmanager
-def webkit_driver(downloads):
-    """A fresh MiniBrowser, whose downloads land in `downloads` (WebKitGTK
-    saves them into the home folder, given it here)."""
+def webkit_driver(folders):
+    """A fresh MiniBrowser, whose downloads land in the downloads folder
+    (WebKitGTK saves them into the user's Downloads folder of
+    user-dirs.dirs, named here)."""
     from selenium.webdriver.remote.webdriver import WebDriver
     from selenium.webdriver.webkitgtk.options import Options
     from selenium.webdriver.webkitgtk.service import Service
 
+    with open(os.path.join(folders.config, "user-dirs.dirs"), "w", encoding="utf-8") as dirs:
+        dirs.write(f'XDG_DOWNLOAD_DIR="{folders.downloads}"\n')
     with x_display() as display:
         options = Options()
         options.binary_location = MINIBROWSER
-        options.add_argument("--automation")
-        service = Service(WEBKITDRIVER, env=browser_environment(DISPLAY=display, HOME=downloads))
+        for flag in MINIBROWSER_FLAGS:
+            options.add_argument(flag)
+        service = Service(WEBKITDRIVER, env=browser_environment(folders, DISPLAY=display))
         service.start()
         driver = None
         try:
@@ -151,10 +234,11 @@ def webkit_driver(downloads):
 
 
 @contextmanager
-def firefox(downloads):
+def firefox(folders):
     from bidi import firefox_driver
 
-    with firefox_driver(downloads, browser_environment()) as driver:
+    with firefox_driver(folders.profile, folders.downloads,
+                        browser_environment(folders)) as driver:
         yield driver
 
 
@@ -162,15 +246,16 @@ def firefox(downloads):
 def browser(name):
     """The browser by its name, its timeouts set, with `downloads_folder`
     and `browser_name` ("chromium", "webkit" or "firefox") set on the
-    driver."""
+    driver. Its folders (Folders) are removed after it, whatever is
+    mounted in them."""
     with ExitStack() as stack:
-        downloads = tempfile.mkdtemp(prefix="assign-downloads-")
-        stack.callback(shutil.rmtree, downloads, ignore_errors=True)
+        folders = Folders(tempfile.mkdtemp(prefix="assign-browser-"))
+        stack.callback(remove_folder, folders.top)
         start = {"chromium": chromium_driver, "webkit": webkit_driver, "firefox": firefox}[name]
-        driver = stack.enter_context(start(downloads))
+        driver = stack.enter_context(start(folders))
         driver.set_page_load_timeout(30)
         driver.set_script_timeout(30)
-        driver.downloads_folder = downloads
+        driver.downloads_folder = folders.downloads
         driver.browser_name = name
         yield driver
 

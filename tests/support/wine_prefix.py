@@ -1,7 +1,10 @@
 """Shared pieces of the tests that run the Windows program under wine: a
 wine prefix of the build's own, handed to every process a test starts, so
-that nothing of the user's ~/.wine is read or changed."""
+that nothing of the user's ~/.wine is read or changed, and a temporary
+folder of the suite's own, where tmux keeps its socket and wine its
+server's folder, removed when the suite ends."""
 
+import atexit
 import hashlib
 import os
 import shutil
@@ -9,6 +12,29 @@ import subprocess
 import tempfile
 
 import console_program
+
+_suite_folder = None
+_prefixes = set()
+
+
+def suite_folder():
+    """The suite's temporary folder, made on first use and removed at the
+    suite's end, once wine's server for each prefix it used has ended."""
+    global _suite_folder
+    if _suite_folder is None:
+        _suite_folder = tempfile.mkdtemp(prefix="assign-wine-")
+        atexit.register(_remove_suite_folder)
+    return _suite_folder
+
+
+def _remove_suite_folder():
+    for wine_prefix in sorted(_prefixes):
+        env = dict(os.environ, WINEPREFIX=wine_prefix, TMPDIR=_suite_folder)
+        try:
+            subprocess.run(["wineserver", "-w"], env=env, timeout=60, check=False)
+        except subprocess.TimeoutExpired:
+            subprocess.run(["wineserver", "-k"], env=env, timeout=60, check=False)
+    shutil.rmtree(_suite_folder, ignore_errors=True)
 
 
 def crlf(data):
@@ -39,7 +65,7 @@ def ascii_path(path):
         return path
     folder = os.path.dirname(path)
     name = "assign-wine-" + hashlib.sha256(os.fsencode(folder)).hexdigest()[:16]
-    link = os.path.join(tempfile.gettempdir(), name)
+    link = os.path.join(suite_folder(), name)
     try:
         os.symlink(folder, link)
     except FileExistsError:
@@ -55,10 +81,14 @@ def environment(exe, locale=console_program.C_LOCALE):
     """The environment of every process a wine test starts (tmux, wine,
     wineconsole, wineserver): the build's own prefix, whatever the caller
     has set, and wine kept quiet. No debugger is started for a program that
-    crashes (it would wait at the console): it ends with its exception's code."""
+    crashes (it would wait at the console): it ends with its exception's code.
+    tmux's socket and wine's server folder are in the suite's folder (wine
+    makes its server's in TMPDIR, and leaves it there)."""
     env = console_program.environment(locale)
     env.update(WINEPREFIX=prefix(exe), WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d")
+               WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d", TMPDIR=suite_folder(),
+               TMUX_TMPDIR=suite_folder())
+    _prefixes.add(env["WINEPREFIX"])
     return env
 
 

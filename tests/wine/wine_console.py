@@ -52,6 +52,13 @@ def tmux(*args):
                           text=True).stdout
 
 
+def end_tmux():
+    """Ends the tests' tmux server, if it is running."""
+    subprocess.run(["tmux", "-L", SOCKET, "kill-server"], timeout=10, check=False,
+                   env=wine_prefix.environment(EXE), stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
 def screen_lines():
     return [line.rstrip() for line in tmux("capture-pane", "-p", "-t", "run").splitlines()]
 
@@ -107,8 +114,7 @@ def run_at_console(folder, word, key, piped=True, code_page=None, stdin=None, de
         # Wine may have written notes of its own above the prompt.
         return read(out) if piped else lines[lines.index(SCREEN[0]):], int(read(status))
     finally:
-        subprocess.run(["tmux", "-L", SOCKET, "kill-server"], timeout=10, check=False,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end_tmux()
 
 
 # The calls of the key wait that wine's relay log is to show: the program's
@@ -146,7 +152,7 @@ def relay_settings(action, *value):
 
 class WineConsole(unittest.TestCase):
     def setUp(self):
-        folder = tempfile.TemporaryDirectory()
+        folder = tempfile.TemporaryDirectory(dir=wine_prefix.suite_folder())
         self.addCleanup(folder.cleanup)
         self.folder = folder.name
 

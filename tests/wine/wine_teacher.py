@@ -22,7 +22,7 @@ import wine_console
 from console_program import wait_until
 import wine_prefix
 from wine_prefix import crlf, read
-from wine_console import CONSOLE_SETTLE, SOCKET, tmux
+from wine_console import CONSOLE_SETTLE, end_tmux, tmux
 
 RECIPE = doc_text.note_recipe(doc_text.WINDOWS_NOTE)
 ROWS = RECIPE.output.split("\n")[:-1]
@@ -40,7 +40,7 @@ def program_waiting():
 
 class ClassList(unittest.TestCase):
     def setUp(self):
-        folder = tempfile.TemporaryDirectory()
+        folder = tempfile.TemporaryDirectory(dir=wine_prefix.suite_folder())
         self.addCleanup(folder.cleanup)
         self.folder = folder.name
         shutil.copy(wine_console.EXE, os.path.join(self.folder, "assign.exe"))
@@ -61,8 +61,7 @@ class ClassList(unittest.TestCase):
                     "echo \"${PIPESTATUS[0]}\" > status.tmp\n"
                     "mv status.tmp status\n")
         tmux("new-session", "-d", "-s", "run", "-x", "100", "-y", "30", f"bash {shlex.quote(script)}")
-        self.addCleanup(subprocess.run, ["tmux", "-L", SOCKET, "kill-server"], timeout=10,
-                        check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(end_tmux)
         # The first run also makes the wine prefix: allow for it.
         wait_until(program_waiting, "the program for the first surname", 120)
         time.sleep(CONSOLE_SETTLE)

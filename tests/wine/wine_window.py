@@ -242,7 +242,7 @@ class WineWindow(unittest.TestCase):
         cls.display.close()
 
     def setUp(self):
-        self.folder = tempfile.mkdtemp()
+        self.folder = tempfile.mkdtemp(dir=wine_prefix.suite_folder())
         self.addCleanup(shutil.rmtree, self.folder, True)
 
     def open_window(self, code_page, runs, exe=EXE, word_file=None, typed_at=True):
