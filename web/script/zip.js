@@ -141,8 +141,21 @@ export async function* entryText(zip, entry) {
   const decoder = new TextDecoder();
   let crc = 0;
   let size = 0;
+  const source = entry.method === 0 ? stored(data) : zip.inflate(data);
+  const pieces = source[Symbol.asyncIterator] ? source[Symbol.asyncIterator]()
+    : source[Symbol.iterator]();
   try {
-    for await (const piece of entry.method === 0 ? stored(data) : zip.inflate(data)) {
+    for (;;) {
+      let next = null;
+      try {
+        next = await pieces.next();
+      } catch (error) {
+        throw error.reason ? error : damaged(); // the inflater's own error: no deflate data
+      }
+      if (next.done) {
+        break;
+      }
+      const piece = next.value;
       size += piece.length;
       if (size > entry.size) {
         throw damaged();
@@ -151,8 +164,9 @@ export async function* entryText(zip, entry) {
       yield decoder.decode(piece, { stream: true });
       await pause(zip.budget);
     }
-  } catch (error) {
-    throw error.reason ? error : damaged(); // the inflater's own error: no deflate data
+  } finally {
+    // Given up early (a sheet not read on), the inflating stops with it.
+    Promise.resolve(pieces.return && pieces.return()).catch(() => {});
   }
   if (size !== entry.size || crc !== entry.checksum) {
     throw damaged();
