@@ -4,6 +4,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { readFile, sentences } from "../../web/script/file.js";
+import { students } from "../../web/script/students.js";
 import { nodeInflate, odsOf, relationsNs, xlsxOf, xlsxRow, zipOf } from "./files.js";
 
 const read = (bytes, name = "list.xlsx") => readFile(bytes, name, { inflate: nodeInflate });
@@ -80,7 +81,8 @@ test("the sheet that holds the list, and which it was when there are others", as
   ];
   for (const [sheets, text, sheet] of cases) {
     const note = sheet ? `Прочитан лист «${sheet}»; остальные листы файла пропущены.` : "";
-    assert.deepEqual(await read(xlsxOf(sheets)), { text, note }, sheet);
+    const found = await read(xlsxOf(sheets));
+    assert.deepEqual({ text: found.text, note: found.note }, { text, note }, sheet);
   }
 });
 
@@ -239,7 +241,7 @@ test("a long sheet's first rows are told before the rest is read, and the rest f
     const told = [];
     const found = await readFile(bytes, "list.xlsx", { inflate: counting.inflate,
       firstRows: (first, firstNote) => told.push({ first, firstNote, pieces: counting.pieces }) });
-    assert.deepEqual(found, { text, note: expected }, name);
+    assert.deepEqual({ text: found.text, note: found.note }, { text, note: expected }, name);
     assert.equal(told.length, 1, name);
     const [{ first, firstNote, pieces }] = told;
     assert.equal(firstNote, expected, name);
@@ -288,4 +290,114 @@ test("a short sheet is told whole, once; a fault found after the first rows stil
     assert.deepEqual(found, { refused: sentences.damaged }, entry);
     assert.equal(told.length, 1, entry);
   }
+});
+
+// A text in an 8-bit encoding, by the browser's own decoder run backwards.
+function encoded(label, text) {
+  if (label === "utf-8") {
+    return new TextEncoder().encode(text);
+  }
+  const decoder = new TextDecoder(label);
+  const byByte = new Map();
+  for (let byte = 255; byte >= 0; --byte) {
+    byByte.set(decoder.decode(new Uint8Array([byte])), byte);
+  }
+  return Uint8Array.from(Array.from(text), (letter) => byByte.get(letter));
+}
+
+test("a text file's encodings: the one chosen first, and a choice read again", async () => {
+  const list = "Фамилия\r\nЩукин\r\nЁлкина\r\nПетрова\r\n";
+  const cases = [
+    ["windows-1251", "Windows-1251", ""],
+    ["ibm866", "CP866", "Кодировка файла: кодовая страница CP866."],
+    ["koi8-r", "KOI8-R", "Кодировка файла: KOI8-R."],
+    ["utf-8", "UTF-8", ""],
+  ];
+  for (const [label, encoding, note] of cases) {
+    const found = await read(encoded(label, list), "list.txt");
+    assert.equal(found.text, list, label);
+    assert.equal(found.note, note, label);
+    assert.deepEqual(found.choices.sheets, [], label);
+    assert.equal(found.choices.encoding, encoding, label);
+    assert.equal(found.choices.encodings[0].name, encoding, label);
+    assert.deepEqual(found.choices.encodings.map((each) => each.name).sort(),
+      ["CP866", "ISO-8859-5", "KOI8-R", "UTF-8", "Windows-1251"], label);
+  }
+  // The teacher's choice is read in, though the text reads worse in it.
+  const chosen = await readFile(encoded("koi8-r", list), "list.txt", { encoding: "Windows-1251" });
+  assert.equal(chosen.choices.encoding, "Windows-1251");
+  assert.equal(chosen.choices.encodings[0].name, "Windows-1251");
+  assert.equal(chosen.text, new TextDecoder("windows-1251").decode(encoded("koi8-r", list)));
+  // A name no decoder has is no choice.
+  const unknown = await readFile(encoded("koi8-r", list), "list.txt", { encoding: "EBCDIC" });
+  assert.equal(unknown.choices.encoding, "KOI8-R");
+});
+
+test("a workbook's sheets: their counts, the one read, one chosen, and all of them", async () => {
+  const first = { name: "ИСП-31", rows: xlsxRow(1, { A: "Фамилия", B: "Имя" }) +
+    xlsxRow(2, { A: "Tulsov", B: "Anton" }) + xlsxRow(3, { A: "Orlova", B: "Anna" }) };
+  const second = { name: "ИСП-32", rows: xlsxRow(1, { A: "Фамилия", B: "Имя" }) +
+    xlsxRow(2, { A: "Kim", B: "Lee" }) };
+  const empty = { name: "Пусто", rows: "" };
+  const hidden = { name: "Служебный", state: "hidden", rows: xlsxRow(1, { A: "Фамилия" }) +
+    xlsxRow(2, { A: "Gusev" }) + xlsxRow(3, { A: "Pak" }) + xlsxRow(4, { A: "Roh" }) };
+  const workbook = xlsxOf([hidden, first, empty, second]);
+  const sheets = [{ name: "Служебный", rows: 4, hidden: true },
+    { name: "ИСП-31", rows: 3, hidden: false }, { name: "Пусто", rows: 0, hidden: false },
+    { name: "ИСП-32", rows: 2, hidden: false }];
+  const cases = [
+    // A hidden sheet is no list while a visible one is.
+    [{}, 1, "Фамилия\tИмя\nTulsov\tAnton\nOrlova\tAnna"],
+    [{ sheet: 3 }, 3, "Фамилия\tИмя\nKim\tLee"],
+    [{ sheet: 0 }, 0, "Фамилия\nGusev\nPak\nRoh"],
+    // A sheet with no text, or none at all, is no choice: chosen afresh.
+    [{ sheet: 2 }, 1, "Фамилия\tИмя\nTulsov\tAnton\nOrlova\tAnna"],
+    [{ sheet: 9 }, 1, "Фамилия\tИмя\nTulsov\tAnton\nOrlova\tAnna"],
+  ];
+  for (const [options, sheet, text] of cases) {
+    const found = await readFile(workbook, "list.xlsx", { inflate: nodeInflate, ...options });
+    assert.deepEqual(found.choices, { sheets, sheet, encodings: [], encoding: "" },
+      JSON.stringify(options));
+    assert.equal(found.text, text, JSON.stringify(options));
+  }
+  const all = await readFile(xlsxOf([first, empty, second]), "list.xlsx",
+    { inflate: nodeInflate, sheet: "all" });
+  assert.equal(all.choices.sheet, "all");
+  assert.equal(all.text, "Лист\tФамилия\tИмя\nИСП-31\tTulsov\tAnton\nИСП-31\tOrlova\tAnna\n" +
+    "ИСП-32\tФамилия\tИмя\nИСП-32\tKim\tLee");
+  // Each row read with its sheet's name before it; the header the second
+  // sheet repeats is no student.
+  const listed = students(all.text);
+  assert.deepEqual(listed.rows.map((row) => row.name), ["Tulsov Anton", "Orlova Anna", "Kim Lee"]);
+  assert.deepEqual(listed.left, [{ line: 1, reason: "заголовок" }, { line: 4, reason: "заголовок" }]);
+  // Sheets without a header get one of their own.
+  const bare = await readFile(xlsxOf([{ name: "А", rows: xlsxRow(1, { A: "Tulsov" }) },
+    { name: "Б", rows: xlsxRow(1, { A: "Kim" }) }]), "list.xlsx", { inflate: nodeInflate,
+    sheet: "all" });
+  assert.equal(bare.text, "Лист\nА\tTulsov\nБ\tKim");
+});
+
+test("an error of the page's own code is the page's, logged, not a damaged file", async (t) => {
+  const logged = [];
+  t.mock.method(console, "error", (error) => logged.push(error));
+  const own = await readFile(xlsxOf([{ name: "Лист1", rows: tulsov }]), "list.xlsx", {
+    inflate: nodeInflate, firstRows: () => {},
+  });
+  assert.equal(own.text, "Tulsov");
+  // A fault of ours while the sheet is read (here, in the code told of its
+  // first rows) is said as ours.
+  const sheet = longSheet("Группа", 200);
+  const broken = await readFile(workbookOf([sheet]), "list.xlsx", { inflate: nodeInflate,
+    firstRows: () => null.rows });
+  assert.deepEqual(broken, { refused: sentences.own });
+  assert.equal(logged.length, 1);
+  assert.ok(logged[0] instanceof TypeError);
+  // The inflater's report of data that is no deflate stays the file's.
+  const bad = await readFile(xlsxOf([{ name: "Лист1", rows: tulsov }]), "list.xlsx", {
+    inflate: async function* inflate() {
+      yield* [];
+      throw new Error("invalid stored block lengths");
+    } });
+  assert.deepEqual(bad, { refused: sentences.damaged });
+  assert.equal(logged.length, 1);
 });

@@ -97,7 +97,7 @@ export function escaped(text) {
 }
 
 // An .xlsx of `sheets`, each {name, rows: the sheetData's XML, or target:
-// another sheet's part}, with the shared strings given (as text, or as the
+// another sheet's part; state: "hidden" for a hidden sheet}, with the shared strings given (as text, or as the
 // <si> elements' XML when `raw`).
 export function xlsxOf(sheets, strings = [], { raw = false, more = [] } = {}) {
   const parts = [];
@@ -107,7 +107,8 @@ export function xlsxOf(sheets, strings = [], { raw = false, more = [] } = {}) {
   parts.push({ name: "[Content_Types].xml", data: "<Types/>" });
   parts.push({ name: "xl/workbook.xml", data: `<?xml version="1.0" encoding="UTF-8"?>` +
     `<workbook xmlns="${mainNs}" xmlns:r="${relationsNs}"><sheets>` + sheets.map((sheet, at) =>
-    `<sheet name="${escaped(sheet.name)}" sheetId="${at + 1}" r:id="rId${at + 1}"/>`).join("") +
+    `<sheet name="${escaped(sheet.name)}" sheetId="${at + 1}" r:id="rId${at + 1}"` +
+    `${sheet.state ? ` state="${sheet.state}"` : ""}/>`).join("") +
     "</sheets></workbook>" });
   parts.push({ name: "xl/_rels/workbook.xml.rels",
     data: `<Relationships xmlns="${packageNs}">${links}</Relationships>` });

@@ -2,7 +2,8 @@
 // the one sentence that says why it gives none. Each file is read within
 // one budget (limits.js).
 
-import { decodeList, emptyFile } from "./encodings.js";
+import { decodeText, emptyFile, encodingTitle } from "./encodings.js";
+import { headerKind } from "./headings.js";
 import { binaryProbe, characters, fileBytes, firstRowsCells, newBudget, refusal } from "./limits.js";
 import { odsSheets } from "./ods.js";
 import { readSheet, sheetText } from "./sheet.js";
@@ -47,6 +48,8 @@ export const sentences = {
   damaged: "Похоже, файл повреждён: откройте его в Excel или LibreOffice Calc и сохраните " +
     "заново (в формате CSV или .xlsx) либо скопируйте фамилии в поле выше.",
   empty: emptyFile,
+  own: "Страница не смогла прочитать файл из-за своей ошибки: скопируйте фамилии из файла " +
+    "в\u00a0поле выше.",
   "no inflate": "Этот браузер не может открыть файлы .xlsx и .ods: сохраните список в формате " +
     "CSV (Файл → Сохранить как в Excel или LibreOffice Calc) либо скопируйте фамилии в поле выше.",
 };
@@ -129,32 +132,98 @@ function startOf(sheet) {
   return first < 0 ? [] : sheet.rows.slice(0, first + shapeLines);
 }
 
+// Whether the first number in which two scores differ is the first's
+// greater.
+function firstGreater(score, other) {
+  const at = score.findIndex((each, place) => each !== other[place]);
+  return at >= 0 && score[at] > other[at];
+}
+
 // The sheet that holds the list, by the starts of the sheets with text:
-// the one whose list has a header that names its surnames' column, else
-// the one with the most names; the first of those that tie.
+// a visible one before a hidden one, then the one whose list has a header
+// that names its surnames' column, else the one with the most names; the
+// first of those that tie.
 function listSheet(sheets) {
   let best = null;
   for (const sheet of sheets) {
     const read = students(sheetText(startOf(sheet)));
-    const score = [read.left.some((each) => each.reason.startsWith("заголовок")) ? 1 : 0,
-      read.rows.length];
-    if (!best || score[0] > best.score[0] || (score[0] === best.score[0] && score[1] >
-      best.score[1])) {
+    const score = [sheet.hidden ? 0 : 1,
+      read.left.some((each) => each.reason.startsWith("заголовок")) ? 1 : 0, read.rows.length];
+    if (!best || firstGreater(score, best.score)) {
       best = { sheet, score };
     }
   }
   return best.sheet;
 }
 
+// The heading of the column that names each row's sheet, when every sheet
+// is read.
+export const sheetColumn = "Лист";
+
+// Reads the sheets other than those read on, to their ends, for their
+// rows' counts: a sheet that would pass the file's budget is given up
+// where it stands, its count the rows read so far, since its list is not
+// the one read.
+async function countRows(sheets) {
+  for (const sheet of sheets) {
+    try {
+      await readSheet(sheet);
+    } catch (error) {
+      if (!error.reason) {
+        throw error;
+      }
+      sheet.stop();
+      return;
+    }
+  }
+}
+
+// The rows of every sheet with text, each after a first cell that names
+// its sheet, under a header whose first cell is «Лист»: the first sheet's
+// header, when its first row is one, else a line of its own. The headers
+// the later sheets repeat are left in, for the list's reader to know.
+function allSheetsText(sheets) {
+  const rows = [];
+  for (const sheet of sheets) {
+    for (const cells of sheet.rows) {
+      rows.push(cells.length === 0 ? cells : [sheet.name, ...cells]);
+    }
+  }
+  const first = rows.findIndex((cells) => cells.length > 0);
+  if (first >= 0 && rows[first].slice(1).some((cell) => headerKind(cell) !== null)) {
+    rows[first] = [sheetColumn, ...rows[first].slice(1)];
+  } else {
+    rows.unshift([sheetColumn]);
+  }
+  return sheetText(rows);
+}
+
+// Whether a zip is an .xlsx: its workbook where Excel puts it, or where
+// its package's relationships may (see xlsx.js).
+function isXlsx(entries) {
+  return entries.has("xl/workbook.xml") || (entries.has("_rels/.rels") &&
+    [...entries.keys()].some((name) => /(^|\/)workbook\d*\.xml$/.test(name)));
+}
+
+// The kind of a zip that holds no spreadsheet the page reads.
+function zipKind(entries) {
+  const has = (name) => entries.has(name);
+  return has("word/document.xml") ? "docx" : has("ppt/presentation.xml") ? "pptx"
+    : has("xl/workbook.bin") ? "xlsb"
+    : has("Index/Document.iwa") || has("Index.zip") || has("Metadata/Properties.plist") ? "numbers"
+    : "zip";
+}
+
 // The list of a spreadsheet file, or the kind of the zip it is. The
-// sheets' starts are read first, the list's sheet chosen by them, and the
-// others given up; `firstRows` is told the list's first rows while the
-// rest is still to read.
-async function readZip(bytes, { inflate, firstRows }) {
+// sheets' starts are read first, the list's sheet chosen by them (or the
+// one `sheet` names, an index, or "all" for every sheet), and the others
+// read only once it is, for their rows' counts; `firstRows` is told the
+// list's first rows while the rest is still to read.
+async function readZip(bytes, { inflate, firstRows, sheet: chosenSheet }) {
   const entries = zipEntries(bytes);
   const zip = { bytes, entries, budget: newBudget(), inflate: inflate || inflateRaw };
   let read = null;
-  if (entries.has("xl/workbook.xml")) {
+  if (isXlsx(entries)) {
     read = xlsxSheets;
   } else if (entries.has("content.xml")) {
     const type = await mimetype(zip);
@@ -164,9 +233,7 @@ async function readZip(bytes, { inflate, firstRows }) {
     read = type.startsWith("application/vnd.oasis.opendocument.spreadsheet") ? odsSheets : null;
   }
   if (!read) {
-    const kind = entries.has("word/document.xml") ? "docx"
-      : entries.has("ppt/presentation.xml") ? "pptx" : "zip";
-    return { refused: kindSentence(kind) };
+    return { refused: kindSentence(zipKind(entries)) };
   }
   if (!inflate && !canInflate()) {
     return { refused: sentences["no inflate"] };
@@ -179,10 +246,21 @@ async function readZip(bytes, { inflate, firstRows }) {
   if (withText.length === 0) {
     throw refusal("empty");
   }
-  const chosen = withText.length === 1 ? withText[0] : listSheet(withText);
-  for (const sheet of sheets.filter((each) => each !== chosen)) {
-    sheet.stop();
+  const choices = (chosen) => ({
+    sheets: sheets.map((each) => ({ name: each.name, rows: each.rows.length,
+      hidden: Boolean(each.hidden) })),
+    sheet: chosen, encodings: [], encoding: "",
+  });
+  if (chosenSheet === "all" && withText.length > 1) {
+    for (const sheet of sheets) {
+      await readSheet(sheet);
+    }
+    return { text: allSheetsText(withText), note: "Прочитаны все листы файла; в\u00a0первом " +
+      "столбце\u00a0— название листа.", choices: choices("all") };
   }
+  const asked = Number.isInteger(chosenSheet) ? sheets[chosenSheet] : null;
+  const chosen = asked && withText.includes(asked) ? asked
+    : withText.length === 1 ? withText[0] : listSheet(withText);
   const note = withText.length === 1 ? ""
     : "Прочитан лист «" + chosen.name + "»; остальные листы файла пропущены.";
   const start = startOf(chosen);
@@ -191,15 +269,50 @@ async function readZip(bytes, { inflate, firstRows }) {
     firstRows(sheetText(start), note);
   }
   await readSheet(chosen);
-  return { text: sheetText(chosen.rows), note };
+  await countRows(sheets.filter((each) => each !== chosen));
+  return { text: sheetText(chosen.rows), note, choices: choices(sheets.indexOf(chosen)) };
+}
+
+// The note on a text file's encoding, for one a list is seldom in, so
+// that a list misread is told from one read right; "" for one a list
+// often is in.
+function encodingNote(encoding) {
+  return ["UTF-8", "Windows-1251", "UTF-16LE", "UTF-16BE"].includes(encoding) ? ""
+    : "Кодировка файла: " + encodingTitle(encoding) + ".";
+}
+
+// A text file's list, in the encoding it reads as (or the one chosen).
+function readText(bytes, name, options) {
+  const kind = binaryKind(bytes, name);
+  if (kind) {
+    return { refused: kindSentence(kind) };
+  }
+  const decoded = decodeText(bytes, options.encoding);
+  if (decoded.text.length > characters) {
+    throw refusal("too large");
+  }
+  if (decoded.text.trim() === "") {
+    throw refusal("empty");
+  }
+  return { text: decoded.text.normalize("NFC"), note: encodingNote(decoded.encoding),
+    choices: { sheets: [], sheet: 0, encodings: decoded.encodings, encoding: decoded.encoding } };
 }
 
 // A file's list. Resolves to {text, note: what to say of where in the file
-// the list was, or ""} or {refused: the sentence to show}. Of the options,
-// `inflate` replaces the browser's raw inflate (see zip.js), as node's
-// tests do, and `firstRows(text, note)`, when given, is called with the
-// text of a long sheet's first rows (at least its first `shapeLines`) as
-// soon as they are read, before the rest is; a refusal may still follow.
+// the list was, or of its encoding, or ""; choices} or {refused: the
+// sentence to show}. `choices` is what was chosen and what could be:
+// `sheets`, each sheet's {name, rows, hidden} ([] for a text file),
+// `sheet`, the index of the one read or "all"; `encodings`, those a text
+// file was read in ([] for a workbook), each {name, score}, the one chosen
+// first, and `encoding`, its name. Of the options, `sheet` (an index or
+// "all") and `encoding` (a name, see encodings.js) read the file again
+// with that choice, one that does not apply chosen afresh; `inflate`
+// replaces the browser's raw inflate (see zip.js), as node's tests do, and
+// `firstRows(text, note)`, when given, is called with the text of a long
+// sheet's first rows (at least its first `shapeLines`) as soon as they are
+// read, before the rest is; a refusal may still follow. An error of the
+// page's own code is no fault of the file's: it is logged and said as the
+// page's.
 export async function readFile(bytes, name, options = {}) {
   const tooLarge = sizeSentence(bytes.length);
   if (tooLarge) {
@@ -209,20 +322,12 @@ export async function readFile(bytes, name, options = {}) {
     if (startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) || startsWith(bytes, [0x50, 0x4b, 0x05, 0x06])) {
       return await readZip(bytes, options);
     }
-    const kind = binaryKind(bytes, name);
-    if (kind) {
-      return { refused: kindSentence(kind) };
-    }
-    const text = decodeList(bytes);
-    if (text.length > characters) {
-      throw refusal("too large");
-    }
-    if (text.trim() === "") {
-      throw refusal("empty");
-    }
-    return { text, note: "" };
+    return readText(bytes, name, options);
   } catch (error) {
-    // Any other error is a file that no reading of ours foresaw.
-    return { refused: sentences[error.reason] || sentences.damaged };
+    if (error.reason) {
+      return { refused: sentences[error.reason] };
+    }
+    console.error(error);
+    return { refused: sentences.own };
   }
 }

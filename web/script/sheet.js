@@ -12,8 +12,10 @@ const noCells = Object.freeze([]);
 // has any: a sheet's empty repeats (a million rows) are never written out.
 // A sheet is read as its reader asks: `more()` reads on and resolves to
 // whether any is left, `done` says it is read, `stop()` gives up the rest.
+// `hidden` is whether the workbook hides it.
 export function newSheet(name, budget) {
-  return { name, rows: [], empty: 0, budget, done: false, more: async () => false, stop() {} };
+  return { name, rows: [], empty: 0, budget, done: false, hidden: false,
+    more: async () => false, stop() {} };
 }
 
 // Reads a sheet on until it has `count` rows or is read to its end.

@@ -15,7 +15,8 @@ async function workbookSheets(zip, entry) {
     open(element) {
       if (element.name === "sheet") {
         found.push({ name: element.attributes.name || "",
-          link: element.attributes[expanded(relationships, "id")] });
+          link: element.attributes[expanded(relationships, "id")],
+          hidden: /hidden/i.test(element.attributes.state || "") });
       }
     },
     close() {},
@@ -211,7 +212,9 @@ export async function xlsxSheets(zip) {
     }
     read.add(part.local);
     spend(zip.budget, "sheets", 1);
-    result.push(sheetRows(zip, part, sheet.name, shared));
+    const rows = sheetRows(zip, part, sheet.name, shared);
+    rows.hidden = sheet.hidden;
+    result.push(rows);
   }
   if (result.length === 0) {
     throw refusal("damaged"); // a workbook with no sheet
