@@ -13,13 +13,22 @@ const tulsov = xlsxRow(1, { A: "Tulsov" });
 const oleFile = new Uint8Array([0xd0, 0xcf, 0x11, 0xe0, 0xa1, 0xb1, 0x1a, 0xe1, ...new Array(504)]);
 
 test("files that are no list, and lists the page cannot read, each with its sentence", async () => {
-  const notList = (kind) => `Похоже, это ${kind}, а не список: откройте файл со списком ` +
-    "(текст, CSV, .xlsx или .ods) или скопируйте фамилии в поле выше.";
-  const document = (kind) => `Похоже, это ${kind}, а такие файлы страница не читает: скопируйте ` +
-    "фамилии из документа в поле выше либо сохраните список в Excel или LibreOffice Calc в " +
-    "формате CSV или .xlsx (Файл → Сохранить как).";
+  const field = "в\u00a0поле выше";
+  const notList = (kind) => `Похоже, это ${kind}, а\u00a0не список: откройте файл со списком ` +
+    `(текст, CSV, .xlsx или .ods) или скопируйте фамилии ${field}.`;
+  const cannot = (kind, advice) => `Похоже, это ${kind}, а\u00a0такие файлы страница не читает: ` +
+    `${advice}.`;
+  const document = (kind) => cannot(kind, `скопируйте фамилии из документа ${field} либо ` +
+    "сохраните документ как обычный текст (Файл → Сохранить как → «Обычный текст (*.txt)») " +
+    "и\u00a0откройте этот файл");
+  const oldSheet = (kind) => cannot(kind, "сохраните таблицу в\u00a0Excel или LibreOffice Calc " +
+    "в\u00a0формате .xlsx или CSV (Файл → Сохранить как) либо скопируйте фамилии " + field);
+  // An OLE2 file whose directory names the stream of a password's
+  // encryption, as Excel writes a workbook it locked.
+  const locked = new Uint8Array(oleFile);
+  locked.set(Array.from("EncryptionInfo").flatMap((letter) => [letter.charCodeAt(0), 0]), 300);
   const cases = [
-    ["a.pdf", "%PDF-1.4\n", notList("документ PDF")],
+    ["a.pdf", "%PDF-1.4\n", cannot("документ PDF", `скопируйте фамилии из документа ${field}`)],
     ["a.png", new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a]), notList("изображение PNG")],
     ["a.jpg", new Uint8Array([0xff, 0xd8, 0xff, 0xe0]), notList("изображение JPEG")],
     ["a.rar", "Rar!\x1a\x07", notList("архив RAR")],
@@ -27,17 +36,23 @@ test("files that are no list, and lists the page cannot read, each with its sent
     ["a.zip", zipOf([{ name: "list.txt", data: "Tulsov" }]), notList("архив ZIP")],
     ["a.pptx", zipOf([{ name: "ppt/presentation.xml", data: "<p/>" }]),
       notList("презентация PowerPoint (.pptx)")],
-    ["a.bin", new Uint8Array([1, 2, 0, 3]),
-      notList("файл неизвестного формата (не текст и не таблица)")],
+    ["a.bin", new Uint8Array([1, 2, 0, 3]), "Этот файл не похож ни на текст, ни на таблицу: " +
+      `откройте файл со списком (текст, CSV, .xlsx или .ods) или скопируйте фамилии ${field}.`],
     ["a.docx", zipOf([{ name: "word/document.xml", data: "<w/>" }]),
       document("документ Word (.docx)")],
-    ["a.doc", oleFile, document("документ Word в старом формате (.doc)")],
+    ["a.doc", oleFile, document("документ Word в\u00a0старом формате (.doc)")],
     ["a.rtf", "{\\rtf1 Tulsov}", document("документ RTF")],
     ["a.odt", odsOf("", { mimetype: "application/vnd.oasis.opendocument.text" }),
       document("текстовый документ LibreOffice (.odt)")],
-    ["a.xls", oleFile, "Похоже, это таблица Excel в старом формате (.xls), а такие файлы " +
-      "страница не читает: сохраните таблицу в Excel или LibreOffice Calc в формате .xlsx или " +
-      "CSV (Файл → Сохранить как) либо скопируйте фамилии в поле выше."],
+    ["a.xls", oleFile, oldSheet("таблица Excel в\u00a0старом формате (.xls)")],
+    ["a.xlsb", zipOf([{ name: "xl/workbook.bin", data: "\x83\x01" }]),
+      oldSheet("двоичная книга Excel (.xlsb)")],
+    ["a.xlsx", locked, cannot("таблица Excel, защищённая паролем", "откройте её в\u00a0Excel, " +
+      "снимите пароль (Файл → Сведения → Защитить книгу) и\u00a0сохраните в\u00a0формате .xlsx " +
+      `или CSV либо скопируйте фамилии ${field}`)],
+    ["a.numbers", zipOf([{ name: "Index/Document.iwa", data: "\0" }]), cannot("таблица Numbers",
+      "экспортируйте её в\u00a0Numbers в\u00a0формате CSV или Excel (Файл → Экспортировать) " +
+      `либо скопируйте фамилии ${field}`)],
   ];
   for (const [name, data, sentence] of cases) {
     const bytes = typeof data === "string" ? new TextEncoder().encode(data) : data;
@@ -45,10 +60,11 @@ test("files that are no list, and lists the page cannot read, each with its sent
   }
 });
 
-test("each sentence is one, with a no-break space before a dash", () => {
+test("each sentence is one, with a no-break space before a dash and after a one-letter word", () => {
   for (const sentence of Object.values(sentences)) {
     assert.match(sentence, /^[А-ЯЁ][^.!?]*(\.[a-z][^.!?]*)*\.$/u, sentence);
     assert.doesNotMatch(sentence, / —/u, sentence);
+    assert.doesNotMatch(sentence, /(^|\s)[вкосуаи] /iu, sentence);
   }
 });
 

@@ -15,17 +15,41 @@ function startsWith(bytes, signature) {
   return signature.every((byte, at) => bytes[at] === byte);
 }
 
+// Whether bytes hold a name as UTF-16LE, as an OLE2 file's directory
+// names its streams.
+function hasUtf16(bytes, name) {
+  const wanted = Array.from(name).flatMap((letter) => [letter.charCodeAt(0), 0]);
+  for (let at = bytes.indexOf(wanted[0]); at >= 0; at = bytes.indexOf(wanted[0], at + 1)) {
+    if (wanted.every((byte, each) => bytes[at + each] === byte)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// A sentence with each one-letter word bound to the word after it by a
+// no-break space, as the rest of the page writes them, so that no line
+// ends in «в».
+function bound(sentence) {
+  return sentence.replace(/(^|[\s(«])([вкосуаиВКОСУАИ]) /g, "$1$2\u00a0");
+}
+
 // What to do with a file that is no list, and with one the page cannot
 // read: a list in a Word document or an old Excel file is still a list.
 const elsewhere = "откройте файл со списком (текст, CSV, .xlsx или .ods) или скопируйте фамилии " +
   "в поле выше";
-const fromDocument = "скопируйте фамилии из документа в поле выше либо сохраните список в Excel " +
-  "или LibreOffice Calc в формате CSV или .xlsx (Файл → Сохранить как)";
+const fromDocument = "скопируйте фамилии из документа в поле выше либо сохраните документ как " +
+  "обычный текст (Файл → Сохранить как → «Обычный текст (*.txt)») и откройте этот файл";
+const fromPdf = "скопируйте фамилии из документа в поле выше";
 const fromOldSheet = "сохраните таблицу в Excel или LibreOffice Calc в формате .xlsx или CSV " +
   "(Файл → Сохранить как) либо скопируйте фамилии в поле выше";
+const fromLocked = "откройте её в Excel, снимите пароль (Файл → Сведения → Защитить книгу) и " +
+  "сохраните в формате .xlsx или CSV либо скопируйте фамилии в поле выше";
+const fromNumbers = "экспортируйте её в Numbers в формате CSV или Excel (Файл → Экспортировать) " +
+  "либо скопируйте фамилии в поле выше";
 
 const kinds = {
-  pdf: ["документ PDF", null],
+  pdf: ["документ PDF", fromPdf],
   png: ["изображение PNG", null],
   jpeg: ["изображение JPEG", null],
   gif: ["изображение GIF", null],
@@ -34,31 +58,37 @@ const kinds = {
   gzip: ["архив gzip", null],
   zip: ["архив ZIP", null],
   pptx: ["презентация PowerPoint (.pptx)", null],
-  unknown: ["файл неизвестного формата (не текст и не таблица)", null],
   rtf: ["документ RTF", fromDocument],
   docx: ["документ Word (.docx)", fromDocument],
   doc: ["документ Word в старом формате (.doc)", fromDocument],
   odt: ["текстовый документ LibreOffice (.odt)", fromDocument],
   xls: ["таблица Excel в старом формате (.xls)", fromOldSheet],
+  xlsb: ["двоичная книга Excel (.xlsb)", fromOldSheet],
+  locked: ["таблица Excel, защищённая паролем", fromLocked],
+  numbers: ["таблица Numbers", fromNumbers],
 };
 
-export const sentences = {
+export const sentences = Object.fromEntries(Object.entries({
   "too large": "Файл слишком большой для списка группы: сохраните лист со списком отдельно " +
     "в формате CSV или скопируйте фамилии в поле выше.",
   damaged: "Похоже, файл повреждён: откройте его в Excel или LibreOffice Calc и сохраните " +
     "заново (в формате CSV или .xlsx) либо скопируйте фамилии в поле выше.",
   empty: emptyFile,
   own: "Страница не смогла прочитать файл из-за своей ошибки: скопируйте фамилии из файла " +
-    "в\u00a0поле выше.",
+    "в поле выше.",
   "no inflate": "Этот браузер не может открыть файлы .xlsx и .ods: сохраните список в формате " +
-    "CSV (Файл → Сохранить как в Excel или LibreOffice Calc) либо скопируйте фамилии в поле выше.",
-};
+    "CSV (в Excel или LibreOffice Calc: Файл → Сохранить как) либо скопируйте фамилии в поле выше.",
+  unknown: "Этот файл не похож ни на текст, ни на таблицу: " + elsewhere + ".",
+}).map(([reason, sentence]) => [reason, bound(sentence)]));
 
 // The sentence for a file of a kind the page does not read.
 export function kindSentence(kind) {
+  if (kind === "unknown") {
+    return sentences.unknown;
+  }
   const [what, advice] = kinds[kind];
-  return advice ? "Похоже, это " + what + ", а такие файлы страница не читает: " + advice + "."
-    : "Похоже, это " + what + ", а не список: " + elsewhere + ".";
+  return bound(advice ? "Похоже, это " + what + ", а такие файлы страница не читает: " + advice + "."
+    : "Похоже, это " + what + ", а не список: " + elsewhere + ".");
 }
 
 const signatures = [
@@ -80,7 +110,9 @@ export function binaryKind(bytes, name) {
     return known[1];
   }
   if (startsWith(bytes, [0xd0, 0xcf, 0x11, 0xe0])) {
-    return /\.doc$/i.test(name) ? "doc" : "xls";
+    // Excel keeps a workbook with a password in an OLE2 file of its own,
+    // its encrypted package beside the stream that says how.
+    return hasUtf16(bytes, "EncryptionInfo") ? "locked" : /\.doc$/i.test(name) ? "doc" : "xls";
   }
   const start = bytes.subarray(0, binaryProbe);
   const utf16 = startsWith(bytes, [0xff, 0xfe]) || startsWith(bytes, [0xfe, 0xff]);
