@@ -149,9 +149,12 @@ function namedColumn(found) {
         column = each;
       }
     });
+    // A given name's column of one value repeated beside a column of whole
+    // names (a form's «Имя» of account names) is no part of the names.
+    const whole = wholeNames(below, column);
     const names = [];
     kinds.forEach((kind, each) => {
-      if (kind && kind.kind === "given" && !stats[each].repeated) {
+      if (kind && kind.kind === "given" && !(whole && stats[each].repeated)) {
         names.push(each);
       }
     });
@@ -218,6 +221,12 @@ export const nameCharacters = 200;
 // «Страница 3 из 10», «Page 2», «Лист 4», «- 5 -».
 const pageLine = /^(?:(?:страница|стр|page|p|лист|sheet|с)\.?\s*\d+(?:\s*(?:из|of|\/)\s*\d+)?|[-\u2013\u2014]\s*\d+\s*[-\u2013\u2014]|\d+\s*(?:\/|из|of)\s*\d+)$/iu;
 
+// A line's text with each number that stands alone as «#»: a page's
+// number, never the digits of a word (Tulsov12, 10А).
+function pageKey(text) {
+  return text.replace(/(?<![\p{L}\d])\d+(?![\p{L}\d])/gu, "#");
+}
+
 // The lines of one cell with text that a text repeats with only their
 // numbers changing, as a page's header or footer does, by their text with
 // each number as «#»: those of two or more spellings. An ordinal in front
@@ -228,10 +237,10 @@ function pageLines(text, separator) {
   for (const line of text.split(/\r\n|\r|\n/)) {
     const cells = (separator ? line.split(separator) : [line]).filter((cell) => cell.trim());
     const trimmed = cells.length === 1 ? withoutOrdinal(cells[0]).trim() : "";
-    if (trimmed.length === 0 || trimmed.length > 100 || !/\d/.test(trimmed)) {
+    const key = pageKey(trimmed);
+    if (trimmed.length === 0 || trimmed.length > 100 || !key.includes("#")) {
       continue;
     }
-    const key = trimmed.replace(/\d+/g, "#");
     if (!spellings.has(key)) {
       spellings.set(key, new Set());
     }
@@ -287,7 +296,7 @@ function reasonLeft(record, columns, cell, pages) {
   }
   const heading = alone ? headingReason(alone) : "";
   if (!heading && alone && (pageLine.test(withoutOrdinal(alone)) ||
-      pages.has(withoutOrdinal(alone).replace(/\d+/g, "#")))) {
+      pages.has(pageKey(withoutOrdinal(alone))))) {
     return "колонтитул страницы";
   }
   return heading ||
