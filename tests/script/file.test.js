@@ -417,3 +417,28 @@ test("an error of the page's own code is the page's, logged, not a damaged file"
   assert.deepEqual(bad, { refused: sentences.damaged });
   assert.equal(logged.length, 1);
 });
+
+test("a file of more rows than a list has is refused with the limit named", async () => {
+  const sentence = "В\u00a0файле больше 200\u00a0000 строк, а\u00a0столько в\u00a0списке группы " +
+    "не\u00a0бывает: сохраните лист со списком отдельно в\u00a0формате CSV или скопируйте " +
+    "фамилии в\u00a0поле выше.";
+  assert.equal(sentences["too many rows"], sentence);
+  const repeated = (times) => odsOf('<table:table table:name="T">' +
+    `<table:table-row table:number-rows-repeated="${times}"><table:table-cell><text:p>Tulsov` +
+    "</text:p></table:table-cell></table:table-row></table:table>");
+  const lines = (count) => new TextEncoder().encode("Tulsov\n".repeat(count));
+  const cases = [
+    ["an .ods row repeated 200,001 times", repeated(200001), "list.ods", sentence],
+    ["a text of 200,001 lines", lines(200001), "list.txt", sentence],
+    ["an .ods row repeated 200,000 times", repeated(200000), "list.ods", ""],
+    ["a text of 200,000 lines", lines(200000), "list.txt", ""],
+  ];
+  for (const [name, bytes, file, refused] of cases) {
+    const found = await read(bytes, file);
+    if (refused) {
+      assert.deepEqual(found, { refused }, name);
+    } else {
+      assert.equal(found.text.split("\n").filter(Boolean).length, 200000, name);
+    }
+  }
+});

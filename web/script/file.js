@@ -4,7 +4,8 @@
 
 import { decodeText, emptyFile, encodingTitle } from "./encodings.js";
 import { headerKind } from "./headings.js";
-import { binaryProbe, characters, fileBytes, firstRowsCells, newBudget, refusal } from "./limits.js";
+import { binaryProbe, characters, fileBytes, firstRowsCells, linesUpTo, newBudget, refusal,
+  rows as mostRows } from "./limits.js";
 import { odsSheets } from "./ods.js";
 import { readSheet, sheetText } from "./sheet.js";
 import { shapeLines, students } from "./students.js";
@@ -73,6 +74,9 @@ export const sentences = Object.fromEntries(Object.entries({
     "в формате CSV или скопируйте фамилии в поле выше.",
   damaged: "Похоже, файл повреждён: откройте его в Excel или LibreOffice Calc и сохраните " +
     "заново (в формате CSV или .xlsx) либо скопируйте фамилии в поле выше.",
+  "too many rows": "В\u00a0файле больше " + String(mostRows).replace(/\B(?=(\d{3})+$)/g, "\u00a0") +
+    " строк, а\u00a0столько в\u00a0списке группы не\u00a0бывает: сохраните лист со списком " +
+    "отдельно в формате CSV или скопируйте фамилии в поле выше.",
   empty: emptyFile,
   own: "Страница не смогла прочитать файл из-за своей ошибки: скопируйте фамилии из файла " +
     "в поле выше.",
@@ -322,6 +326,9 @@ function readText(bytes, name, options) {
   const decoded = decodeText(bytes, options.encoding);
   if (decoded.text.length > characters) {
     throw refusal("too large");
+  }
+  if (linesUpTo(decoded.text, mostRows) > mostRows) {
+    throw refusal("too many rows");
   }
   if (decoded.text.trim() === "") {
     throw refusal("empty");

@@ -44,6 +44,7 @@ export function addRow(sheet, cells, times) {
   }
   const written = Math.min(times, room);
   const characters = cells.reduce((sum, cell) => sum + cell.length, 0);
+  spend(sheet.budget, "rows", sheet.empty + written);
   spend(sheet.budget, "cells", sheet.empty + written * (cells.length + 1));
   spend(sheet.budget, "characters", written * characters);
   for (; sheet.empty > 0; --sheet.empty) {
