@@ -42,6 +42,24 @@ test("stored and deflated entries, comments and zip(1)'s extra fields", async ()
   }
 });
 
+test("a streaming writer's ZIP64: the sizes and the directory from its own records", async () => {
+  const entries = [{ name: "a.xml", data: sheet }, { name: "b.xml", data: "<b/>", stored: true }];
+  const bytes = zipOf(entries, "", { zip64: true });
+  assert.deepEqual([...zipEntries(bytes).keys()], ["a.xml", "b.xml"]);
+  for (const entry of entries) {
+    assert.equal(await textOf(bytes, entry.name), entry.data, entry.name);
+  }
+  // Full fields with no ZIP64 record to fill them, and a record past the
+  // locator, are no archive.
+  const noLocator = zipOf(entries, "", { zip64: true });
+  const view = new DataView(noLocator.buffer);
+  view.setUint32(noLocator.length - 42, 0, true);
+  assert.throws(() => zipEntries(noLocator), (error) => error.reason === "damaged");
+  const farRecord = zipOf(entries, "", { zip64: true });
+  new DataView(farRecord.buffer).setUint32(farRecord.length - 34, farRecord.length, true);
+  assert.throws(() => zipEntries(farRecord), (error) => error.reason === "damaged");
+});
+
 test("the browser's inflate where node has it, fed a step at a time", async (t) => {
   if (!canInflate()) {
     t.skip("this node has no DecompressionStream for deflate-raw");
