@@ -48,7 +48,7 @@ LIST = [
     ("", None),
     ("Petrov", ("Petrov", "Petrov", "Petrov", [])),
     ("Sidorova Anna", ("Sidorova Anna", "Sidorova", "Sidorova", [])),
-    ("Иванов И.И.", ("Иванов И.И.", "Ivanov", "Иванов → Ivanov", [PASSPORT])),
+    ("Иванов И.И.", ("Иванов И.И.", "Ivanov", "Иванов\u00a0→ Ivanov", [PASSPORT])),
     ("   ", None),
     ("smirnov", ("smirnov", "smirnov", "smirnov", [LOWER])),
     ("=Petrov", ("=Petrov", "=Petrov", "=Petrov", [])),
@@ -60,7 +60,7 @@ LIST = [
     # In capitals, counted as a student types it.
     ("B" * 60 + " longer than the program reads", ("B" * 60 + " longer than the program reads",
                                                    "B" + "b" * 59, "B" + "b" * 50, [CAPITALS])),
-    ("Ёлкина", ("Ёлкина", "Elkina", "Ёлкина → Elkina", [PASSPORT])),  # no line end in the files
+    ("Ёлкина", ("Ёлкина", "Elkina", "Ёлкина\u00a0→ Elkina", [PASSPORT])),  # no line end in the files
 ]
 
 

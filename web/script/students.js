@@ -263,9 +263,10 @@ const notStudent = new RegExp("^(организатор|организаторы
   "moderator|administrator|admin|observer)$", "iu");
 
 // Words a line of text has and a name has not: the small words of a
-// sentence or a title («О допуске к экзамену», «Средняя оценка по курсу»).
-const sentenceWords = new RegExp("^(о|об|к|ко|по|в|во|на|для|из|от|с|со|за|при|и|или|не|" +
-  "the|of|to|for|and|or|in|on|by|with)$", "u");
+// Russian sentence or title («О допуске к экзамену», «Средняя оценка по
+// курсу»). Not English ones: a Latin list's names hold some (de, la, van),
+// and its notes beside a name more.
+const sentenceWords = /^(о|об|к|ко|по|в|во|на|для|из|от|с|со|за|при|и|или|не)$/u;
 
 // Whether a cell reads as a sentence or a title, not a name: three words
 // or more, one of them a small word of a sentence, or a colon at its end
