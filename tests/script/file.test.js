@@ -442,3 +442,23 @@ test("a file of more rows than a list has is refused with the limit named", asyn
     }
   }
 });
+
+test("text only beyond the last column or row a spreadsheet writes is said so, not «пуст»",
+  async () => {
+    const beyond = "Текст листа стоит дальше его последнего столбца (XFD) или строки " +
+      "(1\u00a0048\u00a0576), где Excel и\u00a0LibreOffice Calc его не пишут: откройте файл " +
+      "в\u00a0программе, которая его сделала, и\u00a0сохраните список заново либо скопируйте " +
+      "фамилии в\u00a0поле выше.";
+    const cases = [
+      ['<row r="1"><c r="XFE1" t="inlineStr"><is><t>Tulsov</t></is></c></row>', beyond],
+      ['<row r="1048577"><c r="A1048577" t="inlineStr"><is><t>Tulsov</t></is></c></row>', beyond],
+      ['<row r="1"><c r="XFE1"/></row>', sentences.empty],
+    ];
+    for (const [rows, sentence] of cases) {
+      assert.deepEqual(await read(xlsxOf([{ name: "Лист1", rows }])), { refused: sentence }, rows);
+    }
+    const ods = odsOf('<table:table table:name="T"><table:table-row><table:table-cell ' +
+      'table:number-columns-repeated="16384"/><table:table-cell><text:p>Tulsov</text:p>' +
+      "</table:table-cell></table:table-row></table:table>");
+    assert.deepEqual(await read(ods, "list.ods"), { refused: beyond });
+  });

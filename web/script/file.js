@@ -77,6 +77,9 @@ export const sentences = Object.fromEntries(Object.entries({
   "too many rows": "В\u00a0файле больше " + String(mostRows).replace(/\B(?=(\d{3})+$)/g, "\u00a0") +
     " строк, а\u00a0столько в\u00a0списке группы не\u00a0бывает: сохраните лист со списком " +
     "отдельно в формате CSV или скопируйте фамилии в поле выше.",
+  beyond: "Текст листа стоит дальше его последнего столбца (XFD) или строки (1\u00a0048\u00a0576), " +
+    "где Excel и LibreOffice Calc его не пишут: откройте файл в программе, которая его сделала, " +
+    "и сохраните список заново либо скопируйте фамилии в поле выше.",
   empty: emptyFile,
   own: "Страница не смогла прочитать файл из-за своей ошибки: скопируйте фамилии из файла " +
     "в поле выше.",
@@ -234,11 +237,12 @@ function allSheetsText(sheets) {
   return sheetText(rows);
 }
 
-// Whether a zip is an .xlsx: its workbook where Excel puts it, or where
-// its package's relationships may (see xlsx.js).
+// Whether a zip is an .xlsx: its workbook where Excel puts it, or an
+// Office package of no other kind, whose relationships say where (see
+// xlsx.js).
 function isXlsx(entries) {
-  return entries.has("xl/workbook.xml") || (entries.has("_rels/.rels") &&
-    [...entries.keys()].some((name) => /(^|\/)workbook\d*\.xml$/.test(name)));
+  return entries.has("xl/workbook.xml") || (zipKind(entries) === "zip" &&
+    entries.has("_rels/.rels") && entries.has("[Content_Types].xml"));
 }
 
 // The kind of a zip that holds no spreadsheet the page reads.
@@ -280,7 +284,7 @@ async function readZip(bytes, { inflate, firstRows, sheet: chosenSheet }) {
   }
   const withText = sheets.filter((sheet) => startOf(sheet).length > 0);
   if (withText.length === 0) {
-    throw refusal("empty");
+    throw refusal(sheets.some((sheet) => sheet.beyond) ? "beyond" : "empty");
   }
   const choices = (chosen) => ({
     sheets: sheets.map((each) => ({ name: each.name, rows: each.rows.length,

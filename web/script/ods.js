@@ -21,6 +21,7 @@ function count(element, name) {
 function addCell(row, text, times) {
   const cells = row.cells;
   if (text === "" || cells.length + row.pending >= sheetColumns) {
+    row.beyond = row.beyond || text !== "";
     row.pending += times;
     return;
   }
@@ -93,6 +94,7 @@ export async function odsSheets(zip) {
         sheet = null;
       } else if (name === "table-row" && row && tables === 1) {
         addRow(sheet, row.cells, row.times);
+        sheet.beyond = sheet.beyond || Boolean(row.beyond);
         row = null;
       } else if ((name === "table-cell" || name === "covered-table-cell") && cell &&
         tables === 1) {

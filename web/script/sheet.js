@@ -12,9 +12,10 @@ const noCells = Object.freeze([]);
 // has any: a sheet's empty repeats (a million rows) are never written out.
 // A sheet is read as its reader asks: `more()` reads on and resolves to
 // whether any is left, `done` says it is read, `stop()` gives up the rest.
-// `hidden` is whether the workbook hides it.
+// `hidden` is whether the workbook hides it; `beyond`, whether it has text
+// past its largest row or column, which is not read.
 export function newSheet(name, budget) {
-  return { name, rows: [], empty: 0, budget, done: false, hidden: false,
+  return { name, rows: [], empty: 0, budget, done: false, hidden: false, beyond: false,
     more: async () => false, stop() {} };
 }
 
@@ -40,6 +41,7 @@ export function addRow(sheet, cells, times) {
   const room = sheetRows - sheet.rows.length - sheet.empty;
   if (room <= 0) {
     sheet.empty += times;
+    sheet.beyond = true;
     return;
   }
   const written = Math.min(times, room);
