@@ -462,3 +462,51 @@ test("text only beyond the last column or row a spreadsheet writes is said so, n
       "</table:table-cell></table:table-row></table:table>");
     assert.deepEqual(await read(ods, "list.ods"), { refused: beyond });
   });
+
+test("a register's web page saved as .xls, and Excel's XML Spreadsheet, read as tables", async () => {
+  const page = "<html><head><meta http-equiv=Content-Type content='text/html; charset=windows-1251'>" +
+    "</head><body><table><tr><td>№</td><td>Фамилия</td><td>Имя</td></tr>" +
+    "<tr><td>1</td><td>Щукин</td><td>Егор</td></tr><tr><td>2</td><td>Ёлкина</td><td>Анна</td></tr>" +
+    "</table></body></html>";
+  const fromPage = await read(encoded("windows-1251", page), "journal.xls");
+  assert.equal(fromPage.text, "№\tФамилия\tИмя\n1\tЩукин\tЕгор\n2\tЁлкина\tАнна");
+  assert.equal(fromPage.choices.encoding, "Windows-1251");
+  assert.deepEqual(fromPage.choices.sheets, [{ name: "Таблица 1", rows: 3, hidden: false }]);
+  const workbook = '<?xml version="1.0"?><Workbook xmlns="urn:schemas-microsoft-com:office:' +
+    'spreadsheet" xmlns:ss="urn:schemas-microsoft-com:office:spreadsheet"><Worksheet ss:Name="Г">' +
+    "<Table><Row><Cell><Data>Фамилия</Data></Cell></Row><Row><Cell><Data>Tulsov</Data></Cell>" +
+    "</Row></Table></Worksheet></Workbook>";
+  const fromXml = await read(new TextEncoder().encode(workbook), "list.xls");
+  assert.equal(fromXml.text, "Фамилия\nTulsov");
+  assert.deepEqual(fromXml.choices.sheets, [{ name: "Г", rows: 2, hidden: false }]);
+});
+
+test("a sheet's hidden rows: kept in the text, told to the list's reader as hidden", async () => {
+  const xlsx = xlsxOf([{ name: "Лист1", rows: xlsxRow(1, { A: "Фамилия" }) +
+    xlsxRow(2, { A: "Tulsov" }) + xlsxRow(3, { A: "Скрытов" }).replace("<row", '<row hidden="1"') +
+    xlsxRow(4, { A: 'Orlova\nAnna' }) + xlsxRow(5, { A: "Kim" }).replace("<row", '<row hidden="true"') }]);
+  const ods = odsOf('<table:table table:name="T">' +
+    "<table:table-row><table:table-cell><text:p>Фамилия</text:p></table:table-cell></table:table-row>" +
+    "<table:table-row><table:table-cell><text:p>Tulsov</text:p></table:table-cell></table:table-row>" +
+    '<table:table-row table:visibility="collapse"><table:table-cell><text:p>Скрытов</text:p>' +
+    "</table:table-cell></table:table-row>" +
+    "<table:table-row><table:table-cell><text:p>Orlova</text:p><text:p>Anna</text:p>" +
+    '</table:table-cell></table:table-row><table:table-row table:visibility="filter">' +
+    "<table:table-cell><text:p>Kim</text:p></table:table-cell></table:table-row></table:table>");
+  for (const [name, bytes] of [["list.xlsx", xlsx], ["list.ods", ods]]) {
+    const found = await read(bytes, name);
+    assert.equal(found.text, 'Фамилия\nTulsov\nСкрытов\n"Orlova\nAnna"\nKim', name);
+    // The line after a cell of two lines is one further on.
+    assert.deepEqual(found.hidden, [3, 6], name);
+    const listed = students(found.text, { hidden: found.hidden });
+    assert.deepEqual(listed.rows.map((row) => row.line), [2, 4], name);
+    assert.deepEqual(listed.left, [{ line: 1, reason: "заголовок" },
+      { line: 3, reason: "скрытая строка" }, { line: 6, reason: "скрытая строка" }], name);
+  }
+  // Every sheet read: their hidden rows at their lines of the whole.
+  const every = await readFile(xlsxOf([{ name: "А", rows: xlsxRow(1, { A: "Tulsov" }) },
+    { name: "Б", rows: xlsxRow(1, { A: "Скрытов" }).replace("<row", '<row hidden="1"') +
+      xlsxRow(2, { A: "Kim" }) }]), "list.xlsx", { inflate: nodeInflate, sheet: "all" });
+  assert.equal(every.text, "Лист\nА\tTulsov\nБ\tСкрытов\nБ\tKim");
+  assert.deepEqual(every.hidden, [3]);
+});

@@ -4,10 +4,12 @@
 
 import { decodeText, emptyFile, encodingTitle } from "./encodings.js";
 import { headerKind } from "./headings.js";
+import { htmlSheets, isHtmlTable } from "./html.js";
 import { binaryProbe, characters, fileBytes, firstRowsCells, linesUpTo, newBudget, refusal,
   rows as mostRows } from "./limits.js";
 import { odsSheets } from "./ods.js";
-import { readSheet, sheetText } from "./sheet.js";
+import { readSheet, rowLines, sheetText } from "./sheet.js";
+import { isSpreadsheetMl, spreadsheetMlSheets } from "./spreadsheetml.js";
 import { shapeLines, students } from "./students.js";
 import { xlsxSheets } from "./xlsx.js";
 import { canInflate, entryText, inflateRaw, zipEntries } from "./zip.js";
@@ -221,20 +223,25 @@ async function countRows(sheets) {
 // its sheet, under a header whose first cell is «Лист»: the first sheet's
 // header, when its first row is one, else a line of its own. The headers
 // the later sheets repeat are left in, for the list's reader to know.
-function allSheetsText(sheets) {
+// Gives the rows and the places of the hidden ones.
+function allSheetsRows(sheets) {
   const rows = [];
+  const hidden = [];
   for (const sheet of sheets) {
-    for (const cells of sheet.rows) {
+    const hiddenRows = new Set(sheet.hiddenRows);
+    sheet.rows.forEach((cells, at) => {
+      if (hiddenRows.has(at)) {
+        hidden.push(rows.length);
+      }
       rows.push(cells.length === 0 ? cells : [sheet.name, ...cells]);
-    }
+    });
   }
   const first = rows.findIndex((cells) => cells.length > 0);
   if (first >= 0 && rows[first].slice(1).some((cell) => headerKind(cell) !== null)) {
     rows[first] = [sheetColumn, ...rows[first].slice(1)];
-  } else {
-    rows.unshift([sheetColumn]);
+    return { rows, hidden };
   }
-  return sheetText(rows);
+  return { rows: [[sheetColumn], ...rows], hidden: hidden.map((at) => at + 1) };
 }
 
 // Whether a zip is an .xlsx: its workbook where Excel puts it, or an
@@ -259,7 +266,8 @@ function zipKind(entries) {
 // one `sheet` names, an index, or "all" for every sheet), and the others
 // read only once it is, for their rows' counts; `firstRows` is told the
 // list's first rows while the rest is still to read.
-async function readZip(bytes, { inflate, firstRows, sheet: chosenSheet }) {
+async function readZip(bytes, options) {
+  const { inflate } = options;
   const entries = zipEntries(bytes);
   const zip = { bytes, entries, budget: newBudget(), inflate: inflate || inflateRaw };
   let read = null;
@@ -278,7 +286,16 @@ async function readZip(bytes, { inflate, firstRows, sheet: chosenSheet }) {
   if (!inflate && !canInflate()) {
     return { refused: sentences["no inflate"] };
   }
-  const sheets = await read(zip);
+  return listOf(await read(zip), options, { encodings: [], encoding: "" });
+}
+
+// The list of a file's sheets (see readFile), their starts read first, the
+// list's sheet chosen by them (or the one `sheet` names, an index, or
+// "all" for every sheet), and the others read only once it is, for their
+// rows' counts; `firstRows` is told the list's first rows while the rest
+// is still to read. `encoding` is the choices of the text they were read
+// from, if any.
+async function listOf(sheets, { firstRows, sheet: chosenSheet }, encoding) {
   for (const sheet of sheets) {
     await readStart(sheet);
   }
@@ -289,14 +306,16 @@ async function readZip(bytes, { inflate, firstRows, sheet: chosenSheet }) {
   const choices = (chosen) => ({
     sheets: sheets.map((each) => ({ name: each.name, rows: each.rows.length,
       hidden: Boolean(each.hidden) })),
-    sheet: chosen, encodings: [], encoding: "",
+    sheet: chosen, ...encoding,
   });
   if (chosenSheet === "all" && withText.length > 1) {
     for (const sheet of sheets) {
       await readSheet(sheet);
     }
-    return { text: allSheetsText(withText), note: "Прочитаны все листы файла; в\u00a0первом " +
-      "столбце\u00a0— название листа.", choices: choices("all") };
+    const all = allSheetsRows(withText);
+    return { text: sheetText(all.rows), note: "Прочитаны все листы файла; в\u00a0первом " +
+      "столбце\u00a0— название листа.", choices: choices("all"),
+    hidden: rowLines(all.rows, all.hidden) };
   }
   const asked = Number.isInteger(chosenSheet) ? sheets[chosenSheet] : null;
   const chosen = asked && withText.includes(asked) ? asked
@@ -310,7 +329,8 @@ async function readZip(bytes, { inflate, firstRows, sheet: chosenSheet }) {
   }
   await readSheet(chosen);
   await countRows(sheets.filter((each) => each !== chosen));
-  return { text: sheetText(chosen.rows), note, choices: choices(sheets.indexOf(chosen)) };
+  return { text: sheetText(chosen.rows), note, choices: choices(sheets.indexOf(chosen)),
+    hidden: rowLines(chosen.rows, chosen.hiddenRows) };
 }
 
 // The note on a text file's encoding, for one a list is seldom in, so
@@ -322,7 +342,7 @@ function encodingNote(encoding) {
 }
 
 // A text file's list, in the encoding it reads as (or the one chosen).
-function readText(bytes, name, options) {
+async function readText(bytes, name, options) {
   const kind = binaryKind(bytes, name);
   if (kind) {
     return { refused: kindSentence(kind) };
@@ -337,13 +357,25 @@ function readText(bytes, name, options) {
   if (decoded.text.trim() === "") {
     throw refusal("empty");
   }
-  return { text: decoded.text.normalize("NFC"), note: encodingNote(decoded.encoding),
-    choices: { sheets: [], sheet: 0, encodings: decoded.encodings, encoding: decoded.encoding } };
+  const encoding = { encodings: decoded.encodings, encoding: decoded.encoding };
+  const text = decoded.text.normalize("NFC");
+  // A web page's tables and Excel's XML Spreadsheet 2003, which registers
+  // save as .xls, are sheets as a workbook's are.
+  const sheets = isSpreadsheetMl(text) ? spreadsheetMlSheets(text, newBudget())
+    : isHtmlTable(text) ? htmlSheets(text, newBudget()) : null;
+  if (sheets) {
+    const found = await listOf(sheets, options, encoding);
+    const said = [found.note, encodingNote(decoded.encoding)].filter(Boolean).join(" ");
+    return { ...found, note: said };
+  }
+  return { text, note: encodingNote(decoded.encoding),
+    choices: { sheets: [], sheet: 0, ...encoding }, hidden: [] };
 }
 
 // A file's list. Resolves to {text, note: what to say of where in the file
-// the list was, or of its encoding, or ""; choices} or {refused: the
-// sentence to show}. `choices` is what was chosen and what could be:
+// the list was, or of its encoding, or ""; choices; hidden: the lines of
+// the text that are rows the sheet hides, for the list's reader to leave
+// out (see studentReader)} or {refused: the sentence to show}. `choices` is what was chosen and what could be:
 // `sheets`, each sheet's {name, rows, hidden} ([] for a text file),
 // `sheet`, the index of the one read or "all"; `encodings`, those a text
 // file was read in ([] for a workbook), each {name, score}, the one chosen
@@ -365,7 +397,7 @@ export async function readFile(bytes, name, options = {}) {
     if (startsWith(bytes, [0x50, 0x4b, 0x03, 0x04]) || startsWith(bytes, [0x50, 0x4b, 0x05, 0x06])) {
       return await readZip(bytes, options);
     }
-    return readText(bytes, name, options);
+    return await readText(bytes, name, options);
   } catch (error) {
     if (error.reason) {
       return { refused: sentences[error.reason] };

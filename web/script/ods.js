@@ -57,7 +57,9 @@ export async function odsSheets(zip) {
           spend(zip.budget, "sheets", 1);
           sheet = newSheet(element.attributes[expanded(tableNs, "name")] || "", zip.budget);
         } else if (name === "table-row" && sheet && tables === 1) {
-          row = { cells: [], pending: 0, times: count(element, "number-rows-repeated") };
+          row = { cells: [], pending: 0, times: count(element, "number-rows-repeated"),
+            hidden: /^(collapse|filter)$/.test(element.attributes[expanded(tableNs, "visibility")] ||
+              "") };
         } else if ((name === "table-cell" || name === "covered-table-cell") && row &&
           tables === 1) {
           cell = { times: count(element, "number-columns-repeated"), covered: name !== "table-cell",
@@ -93,7 +95,7 @@ export async function odsSheets(zip) {
         sheets.push(sheet);
         sheet = null;
       } else if (name === "table-row" && row && tables === 1) {
-        addRow(sheet, row.cells, row.times);
+        addRow(sheet, row.cells, row.times, row.hidden);
         sheet.beyond = sheet.beyond || Boolean(row.beyond);
         row = null;
       } else if ((name === "table-cell" || name === "covered-table-cell") && cell &&

@@ -16,6 +16,7 @@ const noCells = Object.freeze([]);
 // past its largest row or column, which is not read.
 export function newSheet(name, budget) {
   return { name, rows: [], empty: 0, budget, done: false, hidden: false, beyond: false,
+    hiddenRows: [],
     more: async () => false, stop() {} };
 }
 
@@ -29,8 +30,9 @@ export async function readSheet(sheet, count = Infinity) {
 
 // Adds a row `times` times (a repeated row). The empty rows before it are
 // written out with it; a row beyond the largest sheet is none a program
-// wrote, and it is not read.
-export function addRow(sheet, cells, times) {
+// wrote, and it is not read. A `hidden` row's places are kept in
+// `sheet.hiddenRows`.
+export function addRow(sheet, cells, times, hidden = false) {
   while (cells.length > 0 && cells[cells.length - 1] === "") {
     cells.pop();
   }
@@ -53,6 +55,9 @@ export function addRow(sheet, cells, times) {
     sheet.rows.push(noCells);
   }
   for (let each = 0; each < written; ++each) {
+    if (hidden) {
+      sheet.hiddenRows.push(sheet.rows.length);
+    }
     sheet.rows.push(cells);
   }
   sheet.empty = times - written;
@@ -115,10 +120,30 @@ export async function scanEntry(zip, entry, handler) {
   }
 }
 
-// A sheet's rows as the list field holds them: tab-separated, quoted where
-// a cell holds a tab, a line break or begins with a quote.
-export function sheetText(rows) {
-  return rows.map((cells) => cells.map((cell) =>
+// A row as a line of the list field: tab-separated, quoted where a cell
+// holds a tab, a line break or begins with a quote.
+function rowText(cells) {
+  return cells.map((cell) =>
     /[\t\r\n]/.test(cell) || cell.charAt(0) === '"' ? '"' + cell.replace(/"/g, '""') + '"' : cell,
-  ).join("\t")).join("\n");
+  ).join("\t");
+}
+
+// A sheet's rows as the list field holds them (see rowText).
+export function sheetText(rows) {
+  return rows.map(rowText).join("\n");
+}
+
+// The lines of the list field (see sheetText) that the rows at `places`
+// start on, from 1: a cell's line breaks make its row more than one.
+export function rowLines(rows, places) {
+  const wanted = new Set(places);
+  const lines = [];
+  let line = 1;
+  rows.forEach((cells, at) => {
+    if (wanted.has(at)) {
+      lines.push(line);
+    }
+    line += 1 + (rowText(cells).match(/\r\n|\r|\n/g) || []).length;
+  });
+  return lines;
 }

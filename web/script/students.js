@@ -282,6 +282,9 @@ function readsAsText(cell) {
 // the header, a role that is no student's, a sentence, a cell too long, no
 // name. `cell` is the surnames'.
 function reasonLeft(record, columns, cell, pages) {
+  if (columns.hiddenLines.has(record.line)) {
+    return "скрытая строка";
+  }
   if (record.line < columns.start) {
     return "выше начала списка";
   }
@@ -357,6 +360,7 @@ function shapeOf(text, choice) {
     Object.assign(columns, { column: 0, names: [], role: -1 });
   }
   columns.start = chosenStart;
+  columns.hiddenLines = new Set(Array.isArray(choice.hidden) ? choice.hidden : []);
   const choices = { columns: columnChoices(found, columns), column: columns.column,
     start: chosenStart || firstLine(found, columns, pages) };
   return { separator, columns, choices, pages };
@@ -390,7 +394,8 @@ function studentOf(record, columns, pages) {
 // and gives their students as `students` does, `done` once the text is
 // read, and `line`, the last line read so far. `choice` is the teacher's:
 // `column`, the index of the surnames' column, and `start`, the line the
-// list starts on; `choices` says what was chosen and what could be (see
+// list starts on; and the file's: `hidden`, the lines of rows its sheet
+// hides (see readFile), left out as such; `choices` says what was chosen and what could be (see
 // shapeOf). A column the text lacks is chosen afresh. The text's letters
 // are composed first (a «й» written as «и» and its breve is one letter).
 export function studentReader(text, choice = {}) {

@@ -181,6 +181,7 @@ function sheetRows(zip, entry, name, shared) {
   const pending = []; // the piece's rows: their cells placed, and how many times each is written
   let last = 0;
   let placed = null;
+  let hidden = false; // the row's, as the sheet hides it
   let cell = null;
   let phonetic = 0;
   let inText = false;
@@ -193,6 +194,7 @@ function sheetRows(zip, entry, name, shared) {
         }
         last = Math.max(last, number);
         placed = [];
+        hidden = /^(1|true)$/.test(element.attributes.hidden || "");
       } else if (element.name === "c" && placed) {
         const column = columnOf(element.attributes.r);
         cell = { at: column, type: element.attributes.t || "", value: "", inline: "" };
@@ -204,7 +206,7 @@ function sheetRows(zip, entry, name, shared) {
     },
     close(element) {
       if (element.name === "row" && placed) {
-        pending.push({ placed, times: 1 });
+        pending.push({ placed, times: 1, hidden });
         placed = null;
       } else if (element.name === "c" && cell) {
         placed.push(cell);
@@ -231,7 +233,7 @@ function sheetRows(zip, entry, name, shared) {
     // their checksum vouches for those the rows took.
     await shared.upTo(left ? lastShared(pending) : Infinity);
     for (const row of pending) {
-      addRow(sheet, rowCells(row.placed, shared.strings, sheet), row.times);
+      addRow(sheet, rowCells(row.placed, shared.strings, sheet), row.times, row.hidden);
     }
     pending.length = 0;
     return left;
