@@ -344,9 +344,13 @@ class Out(unittest.TestCase):
             self.assertIn(cell, copied)
 
     def test_saved_as_csv_for_a_russian_spreadsheet(self):
+        # The files of earlier saves go, the folders stay: WebKitGTK keeps
+        # folders of its own there (by-app) that may not be removed.
         downloads = Path(driver().downloads_folder)
-        shutil.rmtree(downloads)
-        downloads.mkdir()
+        downloads.mkdir(parents=True, exist_ok=True)
+        for path in downloads.rglob("*"):
+            if path.is_file():
+                path.unlink()
         driver().find_element(By.ID, "save").click()
         deadline = time.monotonic() + page.WAIT
         saved = []
