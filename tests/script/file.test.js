@@ -510,3 +510,17 @@ test("a sheet's hidden rows: kept in the text, told to the list's reader as hidd
   assert.equal(every.text, "Лист\nА\tTulsov\nБ\tСкрытов\nБ\tKim");
   assert.deepEqual(every.hidden, [3]);
 });
+
+test("a sheet's hidden columns are told to the list's reader", async () => {
+  // Columns A and C to D hidden, as Excel writes it.
+  const xlsx = xlsxOf([{ name: "Лист1", cols: '<cols><col min="1" max="1" hidden="1"/>' +
+    '<col min="3" max="4" hidden="true"/><col min="5" max="5" width="9"/></cols>',
+  rows: xlsxRow(1, { A: "anon1", B: "Tulsov" }) + xlsxRow(2, { A: "anon2", B: "Orlova" }) }]);
+  assert.deepEqual((await read(xlsx)).hiddenColumns, [0, 2, 3]);
+  const ods = odsOf('<table:table table:name="T"><table:table-column table:visibility="collapse"/>' +
+    '<table:table-column table:number-columns-repeated="2"/>' +
+    '<table:table-column table:visibility="collapse" table:number-columns-repeated="2"/>' +
+    "<table:table-row><table:table-cell><text:p>anon1</text:p></table:table-cell>" +
+    "<table:table-cell><text:p>Tulsov</text:p></table:table-cell></table:table-row></table:table>");
+  assert.deepEqual((await read(ods, "list.ods")).hiddenColumns, [0, 3, 4]);
+});

@@ -118,7 +118,8 @@ export function escaped(text) {
 }
 
 // An .xlsx of `sheets`, each {name, rows: the sheetData's XML, or target:
-// another sheet's part; state: "hidden" for a hidden sheet}, with the shared strings given (as text, or as the
+// another sheet's part; state: "hidden" for a hidden sheet; cols: its
+// <cols> element}, with the shared strings given (as text, or as the
 // <si> elements' XML when `raw`).
 export function xlsxOf(sheets, strings = [], { raw = false, more = [] } = {}) {
   const parts = [];
@@ -136,7 +137,7 @@ export function xlsxOf(sheets, strings = [], { raw = false, more = [] } = {}) {
   sheets.forEach((sheet, at) => {
     if (!sheet.target) {
       parts.push({ name: `xl/worksheets/sheet${at + 1}.xml`, data: `<worksheet xmlns="${mainNs}">` +
-        `<sheetData>${sheet.rows}</sheetData></worksheet>` });
+        `${sheet.cols || ""}<sheetData>${sheet.rows}</sheetData></worksheet>` });
     }
   });
   if (strings.length > 0) {

@@ -370,3 +370,22 @@ test("decomposed letters are composed before anything else", () => {
   assert.deepEqual(found.rows.map((row) => row.surname), ["\u0419\u043e\u0301\u0433\u0438",
     "M\u00fcller"]);
 });
+
+test("a hidden column holds no names unless no visible column does", () => {
+  const cases = [
+    // A hidden column of account names before the visible surnames.
+    ["headerless", "anon1;Tulsov\nanon2;Orlova\nanon3;Kim\n", [0], [1],
+      ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]", "3: Kim [Kim]"]],
+    // Its header too: a hidden «ФИО» over an old spelling.
+    ["under headers", "ФИО;Фамилия;Отчество\nTulsova A.;Tulsov;Petrovich\nOrlova B.;Orlov;Ivanovich\n",
+      [0, 2], [1], ["2: Tulsov [Tulsov]", "3: Orlov [Orlov]"]],
+    // No visible column of names: the hidden one is read.
+    ["all hidden", "Tulsov;1\nOrlova;2\n", [0], [0], ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]"]],
+  ];
+  for (const [name, text, hiddenColumns, column, rows] of cases) {
+    const found = students(text, { hiddenColumns });
+    assert.equal(found.choices.column, column[0], name);
+    assert.deepEqual(found.rows.map((row) => `${row.line}: ${row.name} [${row.surname}]`), rows,
+      name);
+  }
+});

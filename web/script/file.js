@@ -315,7 +315,7 @@ async function listOf(sheets, { firstRows, sheet: chosenSheet }, encoding) {
     const all = allSheetsRows(withText);
     return { text: sheetText(all.rows), note: "Прочитаны все листы файла; в\u00a0первом " +
       "столбце\u00a0— название листа.", choices: choices("all"),
-    hidden: rowLines(all.rows, all.hidden) };
+    hidden: rowLines(all.rows, all.hidden), hiddenColumns: [] };
   }
   const asked = Number.isInteger(chosenSheet) ? sheets[chosenSheet] : null;
   const chosen = asked && withText.includes(asked) ? asked
@@ -330,7 +330,8 @@ async function listOf(sheets, { firstRows, sheet: chosenSheet }, encoding) {
   await readSheet(chosen);
   await countRows(sheets.filter((each) => each !== chosen));
   return { text: sheetText(chosen.rows), note, choices: choices(sheets.indexOf(chosen)),
-    hidden: rowLines(chosen.rows, chosen.hiddenRows) };
+    hidden: rowLines(chosen.rows, chosen.hiddenRows),
+    hiddenColumns: [...new Set(chosen.hiddenColumns)] };
 }
 
 // The note on a text file's encoding, for one a list is seldom in, so
@@ -369,13 +370,14 @@ async function readText(bytes, name, options) {
     return { ...found, note: said };
   }
   return { text, note: encodingNote(decoded.encoding),
-    choices: { sheets: [], sheet: 0, ...encoding }, hidden: [] };
+    choices: { sheets: [], sheet: 0, ...encoding }, hidden: [], hiddenColumns: [] };
 }
 
 // A file's list. Resolves to {text, note: what to say of where in the file
 // the list was, or of its encoding, or ""; choices; hidden: the lines of
 // the text that are rows the sheet hides, for the list's reader to leave
-// out (see studentReader)} or {refused: the sentence to show}. `choices` is what was chosen and what could be:
+// out, and hiddenColumns: the columns it hides (see studentReader)} or
+// {refused: the sentence to show}. `choices` is what was chosen and what could be:
 // `sheets`, each sheet's {name, rows, hidden} ([] for a text file),
 // `sheet`, the index of the one read or "all"; `encodings`, those a text
 // file was read in ([] for a workbook), each {name, score}, the one chosen

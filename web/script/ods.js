@@ -2,7 +2,7 @@
 // cells, their repeats written out as the budget allows.
 
 import { cellCharacters, refusal, sheetColumns, spend } from "./limits.js";
-import { addRow, addText, newSheet, scanEntry } from "./sheet.js";
+import { addRow, addText, hideColumns, newSheet, scanEntry } from "./sheet.js";
 import { expanded } from "./xml.js";
 
 const tableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
@@ -56,6 +56,13 @@ export async function odsSheets(zip) {
         if (name === "table" && ++tables === 1) {
           spend(zip.budget, "sheets", 1);
           sheet = newSheet(element.attributes[expanded(tableNs, "name")] || "", zip.budget);
+          sheet.columns = 0; // the columns its table-column elements have described
+        } else if (name === "table-column" && sheet && tables === 1) {
+          const times = count(element, "number-columns-repeated");
+          if (/^(collapse|filter)$/.test(element.attributes[expanded(tableNs, "visibility")] || "")) {
+            hideColumns(sheet, sheet.columns, sheet.columns + times - 1);
+          }
+          sheet.columns = Math.min(sheet.columns + times, sheetColumns);
         } else if (name === "table-row" && sheet && tables === 1) {
           row = { cells: [], pending: 0, times: count(element, "number-rows-repeated"),
             hidden: /^(collapse|filter)$/.test(element.attributes[expanded(tableNs, "visibility")] ||

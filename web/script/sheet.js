@@ -2,7 +2,7 @@
 // every row and cell written out spent from the file's budget; an entry's
 // XML read into a sheet room; and a sheet as the list field holds it.
 
-import { cellCharacters, sheetRows, spend } from "./limits.js";
+import { cellCharacters, sheetColumns, sheetRows, spend } from "./limits.js";
 import { xmlScanner } from "./xml.js";
 import { entryText } from "./zip.js";
 
@@ -13,10 +13,11 @@ const noCells = Object.freeze([]);
 // A sheet is read as its reader asks: `more()` reads on and resolves to
 // whether any is left, `done` says it is read, `stop()` gives up the rest.
 // `hidden` is whether the workbook hides it; `beyond`, whether it has text
-// past its largest row or column, which is not read.
+// past its largest row or column, which is not read; `hiddenRows` and
+// `hiddenColumns` the places of those it hides.
 export function newSheet(name, budget) {
   return { name, rows: [], empty: 0, budget, done: false, hidden: false, beyond: false,
-    hiddenRows: [],
+    hiddenRows: [], hiddenColumns: [],
     more: async () => false, stop() {} };
 }
 
@@ -61,6 +62,14 @@ export function addRow(sheet, cells, times, hidden = false) {
     sheet.rows.push(cells);
   }
   sheet.empty = times - written;
+}
+
+// Adds the columns from `first` to `last` (from 0) to those the sheet
+// hides, none beyond the largest sheet's.
+export function hideColumns(sheet, first, last) {
+  for (let column = Math.max(0, first); column <= Math.min(last, sheetColumns - 1); ++column) {
+    sheet.hiddenColumns.push(column);
+  }
 }
 
 // A cell's text as it is read, in pieces, kept to the longest a cell may

@@ -71,6 +71,8 @@ function looksLikeName(cell) {
   return holdsName(cell) && !/\d/.test(surnameWord(withoutOrdinal(cell)).keyboard);
 }
 
+const noColumns = new Set();
+
 // A cell's text as its column's cells are told apart: trimmed, in one case.
 function valueOf(cell) {
   return (cell || "").trim().toLowerCase();
@@ -80,7 +82,7 @@ function valueOf(cell) {
 // of them look like names, and whether they are a few values repeated (a
 // form's account names, all «Аноним»; a column of classes, roles or
 // sexes), which no column of names is.
-function columnStats(found, width) {
+function columnStats(found, width, hidden = noColumns) {
   const stats = [];
   for (let each = 0; each < width; ++each) {
     let filled = 0;
@@ -96,6 +98,14 @@ function columnStats(found, width) {
     }
     const repeated = filled >= 3 && values.size * 3 <= filled;
     stats.push({ filled, repeated, names: filled > 0 && names * 2 > filled && !repeated });
+  }
+  // A hidden column holds no names while a visible one does.
+  if (stats.some((each, column) => each.names && !hidden.has(column))) {
+    hidden.forEach((column) => {
+      if (stats[column]) {
+        stats[column].names = false;
+      }
+    });
   }
   return stats;
 }
@@ -118,9 +128,18 @@ function headerRank(kind) {
 // that column, the header record's line and the columns of the given
 // names on either side of it; null for none. Of two columns it names, the
 // one named more surely, whose cells below are not all one value.
-function namedColumn(found) {
+function namedColumn(found, hidden) {
   for (let at = 0; at < Math.min(found.length, headerRecords); ++at) {
     const kinds = found[at].cells.map(headerKind);
+    // A hidden column's header names nothing while a visible one names
+    // the surnames, and a hidden given name is no part of the names.
+    const visible = kinds.some((kind, each) => kind && kind.kind === "surname" &&
+      !hidden.has(each));
+    kinds.forEach((kind, each) => {
+      if (kind && hidden.has(each) && (visible || kind.kind === "given")) {
+        kinds[each] = null;
+      }
+    });
     const below = found.slice(at + 1);
     if (!kinds.some((kind) => kind && kind.kind === "surname")) {
       // A meeting's «Имя участника» over whole names: the names' column.
@@ -131,7 +150,7 @@ function namedColumn(found) {
       }
       kinds[whole] = { kind: "surname", english: false, surname: false };
     }
-    const stats = columnStats(below, kinds.length);
+    const stats = columnStats(below, kinds.length, hidden);
     // A word of a header that its column repeats below is the column's
     // value («Ученик» on every row of a column of roles), not its header.
     const all = columnStats(found, kinds.length);
@@ -180,11 +199,11 @@ function followingNames(stats, column) {
 // header names, else the first that holds names, with the columns of
 // names that follow it. `chosen`, a column the records have, is taken
 // instead.
-function surnameColumn(found, chosen) {
+function surnameColumn(found, chosen, hidden) {
   const width = found.reduce((widest, record) => Math.max(widest, record.cells.length), 0);
-  const named = namedColumn(found);
+  const named = namedColumn(found, hidden);
   const stats = columnStats(named ? found.filter((record) => record.line > named.header) : found,
-    width);
+    width, hidden);
   let columns = named;
   if (!columns) {
     const column = Math.max(0, stats.findIndex((each) => each.names));
@@ -354,7 +373,8 @@ function shapeOf(text, choice) {
   const separator = separatorOf(start);
   const pages = pageLines(text, separator);
   const found = records(start, separator || null).filter((record) => record.line >= chosenStart);
-  const columns = surnameColumn(found, separator ? choice.column : 0);
+  const columns = surnameColumn(found, separator ? choice.column : 0,
+    new Set(Array.isArray(choice.hiddenColumns) ? choice.hiddenColumns : []));
   if (!separator) {
     // A list of one column: a header names it, or none does.
     Object.assign(columns, { column: 0, names: [], role: -1 });
@@ -395,7 +415,8 @@ function studentOf(record, columns, pages) {
 // read, and `line`, the last line read so far. `choice` is the teacher's:
 // `column`, the index of the surnames' column, and `start`, the line the
 // list starts on; and the file's: `hidden`, the lines of rows its sheet
-// hides (see readFile), left out as such; `choices` says what was chosen and what could be (see
+// hides (see readFile), left out as such, and `hiddenColumns`, the columns
+// it hides, which hold no names while a visible one does; `choices` says what was chosen and what could be (see
 // shapeOf). A column the text lacks is chosen afresh. The text's letters
 // are composed first (a «й» written as «и» and its breve is one letter).
 export function studentReader(text, choice = {}) {

@@ -3,7 +3,7 @@
 // many sheets name it.
 
 import { refusal, sheetColumns, spend } from "./limits.js";
-import { addRow, addText, columnOf, entryScan, newSheet, scanEntry } from "./sheet.js";
+import { addRow, addText, columnOf, entryScan, hideColumns, newSheet, scanEntry } from "./sheet.js";
 import { expanded } from "./xml.js";
 
 const relationshipsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -187,7 +187,9 @@ function sheetRows(zip, entry, name, shared) {
   let inText = false;
   const scan = entryScan(zip, entry, {
     open(element) {
-      if (element.name === "row") {
+      if (element.name === "col" && /^(1|true)$/.test(element.attributes.hidden || "")) {
+        hideColumns(sheet, Number(element.attributes.min) - 1, Number(element.attributes.max) - 1);
+      } else if (element.name === "row") {
         const number = Number(element.attributes.r) || last + 1;
         if (number - last > 1) {
           pending.push({ placed: [], times: number - last - 1 });
