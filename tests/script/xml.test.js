@@ -50,6 +50,8 @@ test("elements, attributes, text and the references it expands", () => {
     ['<a v="1>2"/>', ["<a v=1>2>", "</a>"]],
     ["<a><![CDATA[<b>&amp;]]></a>", ["<a>", '"<b>&amp;"', "</a>"]],
     ["<!-- <b> --><a><!-- x --><?pi <b>?>t</a><!-- after -->", ["<a>", '"t"', "</a>"]],
+    // «<!-->» begins a comment; its first "-->" is further on.
+    ["<a><!-->x<c/>--><b/></a>", ["<a>", "<b>", "</b>", "</a>"]],
     // What a document type declares is never read.
     ['<!DOCTYPE a [<!ENTITY e "[boom]">]><a>x</a>', ["<a>", '"x"', "</a>"]],
   ];
@@ -82,6 +84,8 @@ test("what is no well-formed XML is refused as damaged", () => {
     "<a x=1/>", '<a x="1" x="2"/>', '<a x="<"/>', "<a>&</a>", "<a>&amp</a>", "<a>&#0;</a>",
     "<a>&#xD800;</a>", "<a>&nbsp;</a>", "<p:a/>", '<a xmlns:p="u"><p:/></a>', "<!a>", "<a><!-- </a>",
     "<a><![CDATA[x</a>", "<a", "< a/>", "<a>text", "<a></a >x",
+    // Characters XML 1.0 has not, as references too.
+    "<a>&#1;</a>", "<a>&#x1F;</a>", "<a>&#xFFFE;</a>", '<a v="&#8;"/>',
   ];
   for (const text of cases) {
     for (const size of [1, 3, text.length || 1]) {
@@ -107,13 +111,61 @@ test("a tag of megabytes in small pieces, and nesting 100,000 deep", () => {
   assert.deepEqual(told(`<a v="${long}">x</a>`, 65536).map((each) => each.length),
     [long.length + 6, 3, 4]);
   const deep = "<a>".repeat(100000) + "x" + "</a>".repeat(100000);
-  const events = told(deep, 4096);
-  assert.equal(events.length, 200001);
-  assert.equal(events[100000], '"x"');
+  const nested = told(deep, 4096);
+  assert.equal(nested.length, 200001);
+  assert.equal(nested[100000], '"x"');
   refused("<a>".repeat(100000) + "</a>".repeat(99999), 4096);
 });
 
 test("attributes and prefixes named as an object's own properties", () => {
   assert.deepEqual(told('<a __proto__="1" constructor="2" xmlns:toString="urn:t" toString:x="3"/>'),
     [`<a __proto__=1 constructor=2 ${expanded("urn:t", "x")}=3>`, "</a>"]);
+});
+
+// A document of everything a sheet's XML may hold: a declaration, a
+// document type, comments, processing instructions, prefixes declared and
+// undeclared, attributes in both quotes with references, CDATA, entities
+// and character references of every length, text of two and four bytes
+// in UTF-8, and a self-closed element.
+const rich = '<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE w [<!ENTITY x "y">]>' +
+  '<!-- top --><w:r xmlns:w="urn:w" xmlns="urn:d" w:a="1 &amp; 2" b=\'&quot;q&quot;\'>' +
+  "Щукин &#1046;&#x416;&#x1F600; 山田<?pi x?><![CDATA[<&>]]><c w:k='v'/><d xmlns:w=\"urn:u\" " +
+  'w:k="&lt;&gt;">Ёлкина&apos;s 𝔸</d><!-- mid --><e>&#10;\t</e></w:r><!-- end -->\n';
+
+// The events of a text fed in the pieces given, with each element's
+// namespace and attributes, runs of text joined.
+function eventsOf(pieces) {
+  const found = [];
+  const scanner = xmlScanner({
+    open: (element) => found.push(["open", element.name, element.namespace,
+      { ...element.attributes }]),
+    close: (element) => found.push(["close", element.name]),
+    text: (piece) => {
+      const last = found[found.length - 1];
+      if (last && last[0] === "text") {
+        last[1] += piece;
+      } else {
+        found.push(["text", piece]);
+      }
+    },
+  });
+  for (const piece of pieces) {
+    scanner.write(piece);
+  }
+  scanner.end();
+  return found;
+}
+
+test("a rich document split in three at every pair of places tells what it tells whole", () => {
+  const wholeEvents = eventsOf([rich]);
+  assert.ok(wholeEvents.length > 10);
+  const chars = Array.from(rich);
+  for (let first = 0; first <= chars.length; ++first) {
+    for (let second = first; second <= chars.length; ++second) {
+      const pieces = [chars.slice(0, first), chars.slice(first, second), chars.slice(second)]
+        .map((each) => each.join(""));
+      const found = eventsOf(pieces);
+      assert.deepEqual(found, wholeEvents, `${first}, ${second}`);
+    }
+  }
 });

@@ -124,3 +124,38 @@ test("an entry that owns up to a size beyond the budget is never inflated", asyn
   await assert.rejects(textOf(half, "a.xml", nodeInflate, budget),
     (error) => error.reason === "too large");
 });
+
+test("the end record: after the longest comment, and not the one inside a comment", async () => {
+  const entries = [{ name: "a.xml", data: "<a>Tulsov</a>" }];
+  // A whole end record of an empty archive inside the comment, its own
+  // comment empty: it ends short of the file's end.
+  const fake = "PK\x05\x06" + "\0".repeat(18);
+  const cases = [
+    ["a comment of 65,535 bytes", "x".repeat(65535)],
+    ["an end record inside the comment", fake + " and more"],
+    ["an end record at the comment's start, 65,535 bytes before the end", fake + "x".repeat(65513)],
+  ];
+  for (const [name, comment] of cases) {
+    const bytes = zipOf(entries, comment);
+    assert.deepEqual([...zipEntries(bytes).keys()], ["a.xml"], name);
+    assert.equal(await textOf(bytes, "a.xml"), "<a>Tulsov</a>", name);
+  }
+});
+
+test("of two entries of one name, the first is read; an entry is stopped at its size", async () => {
+  const twice = zipOf([{ name: "a.xml", data: "<first/>" }, { name: "a.xml", data: "<second/>" }]);
+  assert.equal(await textOf(twice, "a.xml"), "<first/>");
+  // An entry that says 10 bytes and inflates to megabytes: refused at the
+  // first piece past its size, the rest never inflated.
+  let pieces = 0;
+  const counting = async function* inflate(data) {
+    for await (const piece of nodeInflate(data)) {
+      ++pieces;
+      yield piece;
+    }
+  };
+  const lying = zipOf([{ name: "a.xml", data: "<a>" + " ".repeat(8 * 1024 * 1024) + "</a>",
+    size: 10 }]);
+  await assert.rejects(textOf(lying, "a.xml", counting), (error) => error.reason === "damaged");
+  assert.ok(pieces <= 2, pieces);
+});

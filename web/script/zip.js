@@ -73,12 +73,21 @@ function entrySizes(view, header, nameLength, extraLength) {
 // for no archive or a directory that runs outside the file.
 export function zipEntries(bytes) {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  // The end record whose comment ends the file; else, for a file with
+  // bytes after it, the last whose comment fits. A record inside another's
+  // comment ends short of the file's end.
   let end = -1;
   for (let at = bytes.length - 22; at >= Math.max(0, bytes.length - zipEndSearch); --at) {
-    if (view.getUint32(at, true) === 0x06054b50 && at + 22 + view.getUint16(at + 20, true) <=
-      bytes.length) {
+    if (view.getUint32(at, true) !== 0x06054b50) {
+      continue;
+    }
+    const after = at + 22 + view.getUint16(at + 20, true);
+    if (after === bytes.length) {
       end = at;
       break;
+    }
+    if (after < bytes.length && end < 0) {
+      end = at;
     }
   }
   if (end < 0) {
