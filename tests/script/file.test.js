@@ -3,7 +3,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { readFile, sentences } from "../../web/script/file.js";
+import { readFile, sentences, sizeSentence } from "../../web/script/file.js";
+import { fileBytes } from "../../web/script/limits.js";
 import { students } from "../../web/script/students.js";
 import { nodeInflate, odsOf, relationsNs, xlsxOf, xlsxRow, zipOf } from "./files.js";
 
@@ -523,4 +524,39 @@ test("a sheet's hidden columns are told to the list's reader", async () => {
     "<table:table-row><table:table-cell><text:p>anon1</text:p></table:table-cell>" +
     "<table:table-cell><text:p>Tulsov</text:p></table:table-cell></table:table-row></table:table>");
   assert.deepEqual((await read(ods, "list.ods")).hiddenColumns, [0, 3, 4]);
+});
+
+test("the edges of a file's kind and size", async () => {
+  // Exactly the largest file is read; a byte more is not.
+  assert.equal(sizeSentence(fileBytes), "");
+  assert.equal(sizeSentence(fileBytes + 1), sentences["too large"]);
+  // An empty zip is an archive, not an unknown binary file.
+  const empty = new Uint8Array([0x50, 0x4b, 5, 6, ...new Array(18).fill(0)]);
+  assert.match((await read(empty, "list.zip")).refused, /^Похоже, это архив ZIP/u);
+  // A name in capitals is the same name.
+  assert.match((await read(oleFile, "LIST.DOC")).refused, /документ Word в\u00a0старом формате/u);
+  // Of two sheets alike, the first.
+  const tie = await read(xlsxOf([{ name: "Первый", rows: xlsxRow(1, { A: "Tulsov" }) },
+    { name: "Второй", rows: xlsxRow(1, { A: "Orlova" }) }]));
+  assert.equal(tie.text, "Tulsov");
+});
+
+test("shared strings are spent from the cells' budget", async () => {
+  const strings = "<si/>".repeat(4.5 * 1024 * 1024);
+  const bytes = xlsxOf([{ name: "Лист1", rows: '<row r="1"><c r="A1" t="s"><v>0</v></c></row>' }],
+    [strings], { raw: true });
+  assert.deepEqual(await read(bytes), { refused: sentences["too large"] });
+});
+
+test("a long sheet's first rows keep its leading empty rows, so that lines stay", async () => {
+  const sheet = longSheet("Группа", 20000);
+  const shifted = { ...sheet.sheet, rows: sheet.sheet.rows.replace(/r="(\d+)"/g,
+    (_, number) => `r="${Number(number) + 3}"`).replace(/r="([A-Z]+)(\d+)"/g,
+    (_, column, number) => `r="${column}${Number(number) + 3}"`) };
+  const told = [];
+  const found = await readFile(workbookOf([{ ...sheet, sheet: shifted }]), "list.xlsx",
+    { inflate: nodeInflate, firstRows: (first) => told.push(first) });
+  assert.ok(found.text.startsWith("\n\n\nIvanov1\t1"), found.text.slice(0, 20));
+  assert.equal(told.length, 1);
+  assert.ok(told[0].startsWith("\n\n\nIvanov1\t1"), told[0].slice(0, 20));
 });

@@ -20,7 +20,7 @@ test("the headers over a list's names, by their words", () => {
     ["Ученик", student], ["Ученица", student], ["Студент", student], ["Студенты", student],
     ["ФИО (полностью)", surname], ["Фамилия (латиницей)", surname],
     ["Surname", surname], ["surname", surname], ["Last name", surname],
-    ["Family name", surname],
+    ["Family name", surname], ["Фамилии", surname], ["ФИО учащёгося", surname],
     // The languages Russian schools and colleges also keep lists in, and
     // a surname and a name joined by «и».
     ["Прізвище", surname], ["Прізвище, ім’я", surname], ["ПІБ", surname], ["ПІБ учня", surname], ["Учень", student],

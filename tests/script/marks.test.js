@@ -38,6 +38,11 @@ test("the word each student is counted by, and its marks", () => {
     ["Müller", "Müller", "ü нет в\u00a0кодовой странице CP866: фамилия учтена как M?ller"],
     ["Müllerö", "Müllerö",
       "ü и\u00a0ö нет в\u00a0кодовой странице CP866: фамилия учтена как M?ller?"],
+    // A question mark the list itself holds is none the program made.
+    ["Tül?ov", "Tül?ov", "ü нет в\u00a0кодовой странице CP866: фамилия учтена как T?l?ov"],
+    // A character beyond 16 bits is one character, as the program reads it.
+    ["Müll\u{1d538}r", "Müll\u{1d538}r",
+      "ü и\u00a0\u{1d538} нет в\u00a0кодовой странице CP866: фамилия учтена как M?ll?r"],
     // A combining mark no letter composes with is shown on its letter.
     ["Mu\u0331ller", "Mu\u0331ller",
       "u\u0331 нет в\u00a0кодовой странице CP866: фамилия учтена как Mu?ller"],

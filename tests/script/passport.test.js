@@ -50,6 +50,10 @@ test("a capital's letters follow the letters beside it", () => {
     ["Ж", "Zh"],
     ["иЖ", "iZh"],
     ["ЮЯ", "IUIA"],
+    // A hyphen or an apostrophe is no capital: the letter before it
+    // follows the word's other side.
+    ["Ю-Ли", "Iu-Li"],
+    ["Щ-Ким", "Shch-Kim"],
   ];
   for (const [word, latin] of cases) {
     assert.equal(passportSpelling(word), latin, word);

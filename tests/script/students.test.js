@@ -389,3 +389,25 @@ test("a hidden column holds no names unless no visible column does", () => {
       name);
   }
 });
+
+test("rules no list had met: each as a teacher's list has it", () => {
+  check([
+    ["no column of names: none taken from a column of numbers or addresses",
+      "17;t@school.ru\n18;o@school.ru\n", [], ["1: нет фамилии", "2: нет фамилии"]],
+    ["a record of several cells is no heading by its first cell",
+      "10А;Tulsov;Anton\n10А;Orlova;Anna\n10Б;Kim;Lee\n",
+      ["1: Tulsov Anton [Tulsov]", "2: Orlova Anna [Orlova]", "3: Kim Lee [Kim]"]],
+    ["a header on the eighth line, under a form's titles",
+      "Министерство;;\nКолледж;;\nВедомость;;\nГруппа ИСП-31;;\nКурс 3;;\nСеместр 1;;\n" +
+      "Предмет;;\n№;Фамилии;Оценка\n1;Tulsov;5\n2;Orlova;4\n",
+      ["9: Tulsov [Tulsov]", "10: Orlova [Orlova]"],
+      ["1: название списка", "2: название списка", "3: название списка", "4: название группы",
+        "5: название списка", "6: название списка", "7: название списка", "8: заголовок"]],
+    ["a group's code alone as its heading", "Б-21\nTulsov\nOrlova\n",
+      ["2: Tulsov [Tulsov]", "3: Orlova [Orlova]"], ["1: название группы"]],
+    ["a count of students with a full stop", "Tulsov\nOrlova\nУчащихся: 25.\n",
+      ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]"], ["3: итог"]],
+    ["a line break of a lone CR inside quotes is a line", 'Фамилия;Примечание\r"Tulsov";"a\rb"\r' +
+      "Orlova;c\r", ["2: Tulsov [Tulsov]", "4: Orlova [Orlova]"], ["1: заголовок"]],
+  ]);
+});
