@@ -3,7 +3,9 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { expanded, xmlScanner } from "../../web/script/xml.js";
+import { attributesOf, attributeValue, bind, boundTo, closes, decoded, expanded, markupEnd,
+  newBindings, readAttribute, readStartTag, resolveName, textEnd, unbind, xmlScanner }
+  from "../../web/script/xml.js";
 
 // What the scanner tells of a text fed in pieces of `size` characters:
 // "<name>" with its namespace and attributes, "</name>", and the text
@@ -167,5 +169,117 @@ test("a rich document split in three at every pair of places tells what it tells
       const found = eventsOf(pieces);
       assert.deepEqual(found, wholeEvents, `${first}, ${second}`);
     }
+  }
+});
+
+const damaged = (error) => error.reason === "damaged";
+
+test("references: the five entities and the characters XML has", () => {
+  const cases = [
+    ["plain", "plain"], ["&lt;&gt;&amp;&quot;&apos;", "<>&\"'"], ["&#1046;&#x416;", "ЖЖ"],
+    ["&#x1F600;", "\u{1f600}"], ["&#9;&#10;&#13;", "\t\n\r"], ["a&amp;b", "a&b"],
+  ];
+  for (const [text, expected] of cases) {
+    assert.equal(decoded(text), expected, text);
+  }
+  for (const text of ["&", "&amp", "&nbsp;", "&#0;", "&#1;", "&#xD800;", "&#xFFFE;", "&#x110000;",
+    "& amp;"]) {
+    assert.throws(() => decoded(text), damaged, text);
+  }
+  // An attribute's own line breaks and tabs are spaces; its references'
+  // are not.
+  assert.equal(attributeValue("a\tb\nc\rd"), "a b c d");
+  assert.equal(attributeValue("a&#10;b&#9;"), "a\nb\t");
+});
+
+test("an attribute: its key, its value in either quote, and where it ends", () => {
+  const cases = [
+    ['k="v" rest', false, { key: "k", value: "v", end: 5 }],
+    ["k = 'v w'>", false, { key: "k", value: "v w", end: 9 }],
+    ['p:k="1>2"', false, { key: "p:k", value: "1>2", end: 9 }],
+    ['k="', false, null], ["k", false, null], ["k =", false, null],
+  ];
+  for (const [text, final, expected] of cases) {
+    assert.deepEqual(readAttribute(text, 0, final), expected, text);
+  }
+  for (const text of ["k=v", 'k="<"', "=v", 'k"v"', 'k="']) {
+    assert.throws(() => readAttribute(text, 0, true), damaged, text);
+  }
+});
+
+test("a start tag: its name, its attributes, whether it closes itself", () => {
+  const cases = [
+    ["<a>", { qualified: "a", attributes: [], selfClosing: false, end: 3 }],
+    ["<p:a/>x", { qualified: "p:a", attributes: [], selfClosing: true, end: 6 }],
+    ['<a x="1" y=\'2\'\n/>', { qualified: "a", attributes: ["x", "1", "y", "2"], selfClosing: true,
+      end: 17 }],
+    ['<a v="a&amp;b\tc">', { qualified: "a", attributes: ["v", "a&b c"], selfClosing: false,
+      end: 17 }],
+  ];
+  for (const [text, expected] of cases) {
+    assert.deepEqual(readStartTag(text, 0, false), expected, text);
+  }
+  // Cut by the piece's end: more is to come.
+  for (const text of ["<a", "<a ", '<a x="1"', "<a/", "<"]) {
+    assert.equal(readStartTag(text, 0, false), null, text);
+    assert.throws(() => readStartTag(text, 0, true), damaged, text);
+  }
+  for (const text of ['<a x="1"y="2">', "<a x>", "<a/ >", "< a>"]) {
+    assert.throws(() => readStartTag(text, 0, false), damaged, text);
+  }
+});
+
+test("namespaces: bound by declarations, innermost first, unbound as elements close", () => {
+  const bindings = newBindings();
+  assert.equal(boundTo(bindings, "xml"), "http://www.w3.org/XML/1998/namespace");
+  assert.equal(boundTo(bindings, ""), "");
+  const outer = bind(bindings, ["xmlns", "urn:d", "xmlns:p", "urn:p", "k", "v"]);
+  assert.deepEqual(outer, ["", "p"]);
+  const inner = bind(bindings, ["xmlns:p", "urn:q"]);
+  assert.deepEqual(resolveName(bindings, "p:a", false), { namespace: "urn:q", name: "a" });
+  assert.deepEqual(resolveName(bindings, "a", false), { namespace: "urn:d", name: "a" });
+  // An unprefixed attribute is in no namespace.
+  assert.deepEqual(resolveName(bindings, "a", true), { namespace: "", name: "a" });
+  unbind(bindings, inner);
+  assert.deepEqual(resolveName(bindings, "p:a", false), { namespace: "urn:p", name: "a" });
+  unbind(bindings, outer);
+  assert.equal(boundTo(bindings, "p"), undefined);
+  for (const name of ["p:a", "x:", "q:b"]) {
+    assert.throws(() => resolveName(bindings, name, false), damaged, name);
+  }
+});
+
+test("an element's attributes by their keys, declarations left out, none twice", () => {
+  const bindings = newBindings();
+  bind(bindings, ["xmlns:p", "urn:p", "xmlns:q", "urn:p"]);
+  assert.deepEqual({ ...attributesOf(bindings, ["xmlns:p", "urn:p", "k", "1", "p:k", "2"]) },
+    { k: "1", [expanded("urn:p", "k")]: "2" });
+  // One attribute under two prefixes of one namespace is named twice.
+  for (const attributes of [["k", "1", "k", "2"], ["p:k", "1", "q:k", "2"]]) {
+    assert.throws(() => attributesOf(bindings, attributes), damaged, attributes.join(" "));
+  }
+});
+
+test("end tags, text runs and other markup, each where it ends", () => {
+  const element = { qualified: "p:a" };
+  const cases = [["</p:a>", true], ["</p:a  >", true], ["</a>", false], ["</p:ab>", false],
+    ["</p:a x>", false]];
+  for (const [text, expected] of cases) {
+    assert.equal(closes(text, 0, text.indexOf(">") + 1, element), expected, text);
+  }
+  assert.equal(closes("</a>", 0, 4, undefined), false);
+  const runs = [["ab<c", false, 2], ["ab", false, 2], ["a &amp", false, 2], ["a &amp", true, 6],
+    ["a &amp; b", false, 9], ["&lt;x<", false, 5]];
+  for (const [text, final, end] of runs) {
+    assert.equal(textEnd(text, 0, final), end, text);
+  }
+  const markups = [["<!-- x -->y", false, 10], ["<!-->-->", true, 8], ["<![CDATA[<a>]]>", false, 15],
+    ["<?pi x?>", false, 8], ["</a>", false, 4], ["<!DOCTYPE a [<!ENTITY e '>'>]>x", false, 30],
+    ["<!-- x", false, -1], ["<!-", false, -1], ["<", false, -1]];
+  for (const [text, final, end] of markups) {
+    assert.equal(markupEnd(text, 0, final), end, text);
+  }
+  for (const text of ["<!x>", "<!-", "<"]) {
+    assert.throws(() => markupEnd(text, 0, true), damaged, text);
   }
 });
