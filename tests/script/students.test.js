@@ -373,8 +373,8 @@ test("decomposed letters are composed before anything else", () => {
 
 test("a hidden column holds no names unless no visible column does", () => {
   const cases = [
-    // A hidden column of account names before the visible surnames.
-    ["headerless", "anon1;Tulsov\nanon2;Orlova\nanon3;Kim\n", [0], [1],
+    // A hidden column of old surnames before the visible ones.
+    ["headerless", "Ivanova;Tulsov\nPetrova;Orlova\nSidorova;Kim\n", [0], [1],
       ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]", "3: Kim [Kim]"]],
     // Its header too: a hidden «ФИО» over an old spelling.
     ["under headers", "ФИО;Фамилия;Отчество\nTulsova A.;Tulsov;Petrovich\nOrlova B.;Orlov;Ivanovich\n",
