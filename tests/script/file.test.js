@@ -394,6 +394,20 @@ test("a workbook's sheets: their counts, the one read, one chosen, and all of th
   assert.equal(bare.text, "Лист\nА\tTulsov\nБ\tKim");
 });
 
+test("an .ods sheet its style hides is a hidden sheet, no list while another is", async () => {
+  const styles = '<style:style style:name="ta1" style:family="table"><style:table-properties ' +
+    'table:display="true"/></style:style><style:style style:name="ta2" style:family="table">' +
+    '<style:table-properties table:display="false"/></style:style>';
+  const table = (name, style, names) => `<table:table table:name="${name}" ` +
+    `table:style-name="${style}">` + names.map((each) => "<table:table-row><table:table-cell>" +
+    `<text:p>${each}</text:p></table:table-cell></table:table-row>`).join("") + "</table:table>";
+  const found = await read(odsOf(table("Служебный", "ta2", ["Фамилия", "Gusev", "Pak"]) +
+    table("Группа", "ta1", ["Tulsov"]), { styles }), "list.ods");
+  assert.deepEqual(found.choices.sheets, [{ name: "Служебный", rows: 3, hidden: true },
+    { name: "Группа", rows: 1, hidden: false }]);
+  assert.equal(found.text, "Tulsov");
+});
+
 test("an error of the page's own code is the page's, logged, not a damaged file", async (t) => {
   const logged = [];
   t.mock.method(console, "error", (error) => logged.push(error));

@@ -157,14 +157,17 @@ export function xlsxRow(number, cells) {
 export const tableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 export const textNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 const officeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+const styleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 
 // An .ods whose content's spreadsheet is `tables`, XML with the prefixes
-// Calc writes (office, table, text).
-export function odsOf(tables, { mimetype = "application/vnd.oasis.opendocument.spreadsheet" } = {}) {
+// Calc writes (office, table, text, style), its automatic `styles` given.
+export function odsOf(tables, { mimetype = "application/vnd.oasis.opendocument.spreadsheet",
+  styles = "" } = {}) {
   return zipOf([
     { name: "mimetype", data: mimetype, stored: true },
     { name: "content.xml", data: `<?xml version="1.0" encoding="UTF-8"?><office:document-content ` +
-      `xmlns:office="${officeNs}" xmlns:table="${tableNs}" xmlns:text="${textNs}"><office:body>` +
+      `xmlns:office="${officeNs}" xmlns:table="${tableNs}" xmlns:text="${textNs}" ` +
+      `xmlns:style="${styleNs}"><office:automatic-styles>${styles}</office:automatic-styles><office:body>` +
       `<office:spreadsheet>${tables}</office:spreadsheet></office:body></office:document-content>` },
     { name: "META-INF/manifest.xml", data: "<manifest/>" },
   ]);

@@ -7,6 +7,7 @@ import { expanded } from "./xml.js";
 
 const tableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 const textNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+const styleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 
 // A cell's run of spaces, cut from one string: the browsers' slices share
 // its characters, so that many runs in a cell take no memory of their own.
@@ -39,7 +40,8 @@ function addCell(row, text, times) {
 // entries, budget, inflate} (see zip.js). A cell's text is as shown: its
 // paragraphs on lines of their own, its spaces (text:s) and tabs written
 // out, and no annotation. A cell covered by a merged one keeps its place
-// and shows nothing, as in Calc.
+// and shows nothing, as in Calc. A table whose style does not display it
+// is a hidden sheet.
 export async function odsSheets(zip) {
   const sheets = [];
   let depth = 0; // of the element open
@@ -48,14 +50,23 @@ export async function odsSheets(zip) {
   let row = null;
   let cell = null;
   let paragraph = 0; // the depth of the cell's paragraph being read, 0 for none
+  let style = ""; // the table style being read
+  const hiddenStyles = new Set(); // the table styles that hide their tables
   await scanEntry(zip, zip.entries.get("content.xml"), {
     open(element) {
       ++depth;
       const { name, namespace } = element;
+      if (namespace === styleNs && name === "style") {
+        style = element.attributes[expanded(styleNs, "name")] || "";
+      } else if (namespace === styleNs && name === "table-properties" && style &&
+        element.attributes[expanded(tableNs, "display")] === "false") {
+        hiddenStyles.add(style);
+      }
       if (namespace === tableNs) {
         if (name === "table" && ++tables === 1) {
           spend(zip.budget, "sheets", 1);
           sheet = newSheet(element.attributes[expanded(tableNs, "name")] || "", zip.budget);
+          sheet.hidden = hiddenStyles.has(element.attributes[expanded(tableNs, "style-name")]);
           sheet.columns = 0; // the columns its table-column elements have described
         } else if (name === "table-column" && sheet && tables === 1) {
           const times = count(element, "number-columns-repeated");
@@ -92,6 +103,9 @@ export async function odsSheets(zip) {
       const { name, namespace } = element;
       if (depth === paragraph) {
         paragraph = 0;
+      }
+      if (namespace === styleNs && name === "style") {
+        style = "";
       }
       --depth;
       if (namespace !== tableNs) {
