@@ -191,6 +191,30 @@ KINDS = [
      [row(1, "Tulsov\u20ac", "Tulsov\u20ac", [lost("\u20ac", "Tulsov?"), same_as(2)]),
       row(2, "Tulsov\u2122", "Tulsov\u2122", [lost("\u2122", "Tulsov?"), same_as(1)]),
       row(3, "M\u00fcller", "M\u00fcller", [lost("\u00fc", "M?ller")])], ""),
+    ("the register in code page 866, as a DOS program saves it", "register.csv",
+     text_file(REGISTER, "cp866"), REGISTER_ROWS, REGISTER_LEFT),
+    # KOI8-R has no «№».
+    ("the register in KOI8-R", "register.csv", text_file(REGISTER.replace("№", "N"), "koi8-r"),
+     REGISTER_ROWS, REGISTER_LEFT),
+    ("an electronic register's web page saved as .xls, in Windows-1251", "journal.xls",
+     text_file("<html><head><meta charset=windows-1251></head><body><h1>Журнал</h1><table>"
+               "<tr><th>№</th><th>Фамилия</th><th>Имя</th></tr>"
+               "<tr><td>1</td><td>Щукин</td><td>Иван</td></tr>"
+               "<tr><td>2</td><td>Tulsov</td><td>Anton</td></tr></table></body></html>",
+               "cp1251"),
+     [row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин\u00a0→ Shchukin"),
+      row(3, "Tulsov Anton", "Tulsov")], HEADER_LEFT),
+    ("an order: its title lines, initials before the surname, a spaced hyphen", "order.txt",
+     text_file("ПРИКАЗ № 112-у\nО допуске к экзамену\n"
+               "Допустить к экзамену студентов группы ИСП-31:\n1. Е. М. Tulsov\n"
+               "2. Orlova - Vodkina A. S.\n", "utf-8"),
+     [row(4, "Е. М. Tulsov", "Tulsov"),
+      row(5, "Orlova - Vodkina A. S.", "Orlova-Vodkina", ["пробелы у\u00a0дефиса"])],
+     left((1, "название списка"), (2, "текст, а не фамилия"), (3, "текст, а не фамилия"))),
+    ("letters of the other alphabet inside a word", "mixed.txt",
+     text_file("\u0421hernov\nTulsov\nOrlova\n", "utf-8"),
+     [row(1, "\u0421hernov", "Chernov", ["смешаны кириллица и\u00a0латиница"]),
+      row(2, "Tulsov", "Tulsov"), row(3, "Orlova", "Orlova")], ""),
     ("an English list whose Name column holds given names first", "english.csv",
      text_file("Name,Email\nJohn Smith,js@school.org\nSmith J.,s@school.org\n", "utf-8"),
      [row(2, "John Smith", "Smith", [ENGLISH, same_as(3)]), row(3, "Smith J.", "Smith", [same_as(2)])],
