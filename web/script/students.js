@@ -124,50 +124,64 @@ function headerRank(kind) {
   return kind && kind.kind === "surname" ? (kind.surname ? 2 : 1) : 0;
 }
 
+// What each cell of a record names as a header (see headerKind), null
+// for a record that names no surnames' column. A hidden column's header
+// names nothing while a visible one names the surnames, and a hidden
+// given name is no part of the names; a meeting's «Имя участника» over
+// whole names is the names' column.
+function headerKinds(record, below, hidden) {
+  const kinds = record.cells.map(headerKind);
+  const visible = kinds.some((kind, each) => kind && kind.kind === "surname" && !hidden.has(each));
+  kinds.forEach((kind, each) => {
+    if (kind && hidden.has(each) && (visible || kind.kind === "given")) {
+      kinds[each] = null;
+    }
+  });
+  if (!kinds.some((kind) => kind && kind.kind === "surname")) {
+    const whole = kinds.findIndex((kind, each) => kind && kind.kind === "given" &&
+      wholeNames(below, each));
+    if (whole < 0) {
+      return null;
+    }
+    kinds[whole] = { kind: "surname", english: false, surname: false };
+  }
+  return kinds;
+}
+
+// Whether a header's surname word is its column's value, repeated in the
+// other records («Ученик» on every row of a column of roles).
+function valueNotHeader(found, at, kinds) {
+  const stats = columnStats(found, kinds.length);
+  return kinds.some((kind, each) => kind && kind.kind === "surname" && stats[each].repeated &&
+    found.some((record, other) => other !== at &&
+      valueOf(record.cells[each]) === valueOf(found[at].cells[each])));
+}
+
+// Of the columns a header names, the one named most surely whose cells
+// below are not all one value; the first of those that tie.
+function surestColumn(kinds, stats) {
+  const rank = (each) => headerRank(kinds[each]) * 2 + (stats[each].repeated ? 0 : 1);
+  let column = -1;
+  kinds.forEach((kind, each) => {
+    if (headerRank(kind) > 0 && (column < 0 || rank(each) > rank(column))) {
+      column = each;
+    }
+  });
+  return column;
+}
+
 // The header among the first records that names the surname's column:
 // that column, the header record's line and the columns of the given
-// names on either side of it; null for none. Of two columns it names, the
-// one named more surely, whose cells below are not all one value.
+// names on either side of it; null for none.
 function namedColumn(found, hidden) {
   for (let at = 0; at < Math.min(found.length, headerRecords); ++at) {
-    const kinds = found[at].cells.map(headerKind);
-    // A hidden column's header names nothing while a visible one names
-    // the surnames, and a hidden given name is no part of the names.
-    const visible = kinds.some((kind, each) => kind && kind.kind === "surname" &&
-      !hidden.has(each));
-    kinds.forEach((kind, each) => {
-      if (kind && hidden.has(each) && (visible || kind.kind === "given")) {
-        kinds[each] = null;
-      }
-    });
     const below = found.slice(at + 1);
-    if (!kinds.some((kind) => kind && kind.kind === "surname")) {
-      // A meeting's «Имя участника» over whole names: the names' column.
-      const whole = kinds.findIndex((kind, each) => kind && kind.kind === "given" &&
-        wholeNames(below, each));
-      if (whole < 0) {
-        continue;
-      }
-      kinds[whole] = { kind: "surname", english: false, surname: false };
-    }
-    const stats = columnStats(below, kinds.length, hidden);
-    // A word of a header that its column repeats below is the column's
-    // value («Ученик» on every row of a column of roles), not its header.
-    const all = columnStats(found, kinds.length);
-    const repeatedBelow = kinds.some((kind, each) => kind && kind.kind === "surname" &&
-      all[each].repeated && found.some((record, other) => other !== at &&
-        valueOf(record.cells[each]) === valueOf(found[at].cells[each])));
-    if (repeatedBelow) {
+    const kinds = headerKinds(found[at], below, hidden);
+    if (!kinds || valueNotHeader(found, at, kinds)) {
       continue;
     }
-    let column = -1;
-    kinds.forEach((kind, each) => {
-      const rank = headerRank(kind) * 2 + (stats[each].repeated ? 0 : 1);
-      if (headerRank(kind) > 0 && (column < 0 || rank > headerRank(kinds[column]) * 2 +
-          (stats[column].repeated ? 0 : 1))) {
-        column = each;
-      }
-    });
+    const stats = columnStats(below, kinds.length, hidden);
+    const column = surestColumn(kinds, stats);
     // A given name's column of one value repeated beside a column of whole
     // names (a form's «Имя» of account names) is no part of the names.
     const whole = wholeNames(below, column);
