@@ -259,6 +259,9 @@ test("a long sheet's first rows are told before the rest is read, and the rest f
     const found = await readFile(bytes, "list.xlsx", { inflate: counting.inflate,
       firstRows: (first, firstNote) => told.push({ first, firstNote, pieces: counting.pieces }) });
     assert.deepEqual({ text: found.text, note: found.note }, { text, note: expected }, name);
+    // Every sheet's rows counted, the one given up too, once the list's is read.
+    assert.deepEqual(found.choices.sheets.map((sheet) => sheet.rows),
+      name.startsWith("the second") ? [20000, 20000] : [20000], name);
     assert.equal(told.length, 1, name);
     const [{ first, firstNote, pieces }] = told;
     assert.equal(firstNote, expected, name);
