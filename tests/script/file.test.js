@@ -577,3 +577,22 @@ test("a long sheet's first rows keep its leading empty rows, so that lines stay"
   assert.equal(told.length, 1);
   assert.ok(told[0].startsWith("\n\n\nIvanov1\t1"), told[0].slice(0, 20));
 });
+
+test("a sheet is judged by the 100 rows from its first with text, however far down", async () => {
+  // 149 empty rows, a title, 89 rows of notes (long, of digits, no names)
+  // that inflate in several pieces, then the header and the names.
+  let seed = 1;
+  const noise = () => Array.from({ length: 1000 }, () => {
+    seed = (seed * 1103515245 + 12345) % 2147483648;
+    return (seed >> 16).toString(16).slice(-1);
+  }).join("");
+  let rows = xlsxRow(150, { A: "Список группы" });
+  for (let number = 151; number < 240; ++number) {
+    rows += xlsxRow(number, { A: "7" + noise() });
+  }
+  rows += xlsxRow(240, { A: "Фамилия" }) + xlsxRow(241, { A: "Tulsov" });
+  const other = { name: "Другой", rows: xlsxRow(1, { A: "Orlova" }) + xlsxRow(2, { A: "Kim" }) };
+  const found = await read(xlsxOf([other, { name: "Список", rows }]));
+  assert.equal(found.choices.sheet, 1);
+  assert.ok(found.text.endsWith("Фамилия\nTulsov"));
+});
