@@ -28,10 +28,11 @@ from page_common import By, open_page, set_value, setUpModule, shown, table_rows
 
 assert setUpModule  # run by unittest
 
-TOO_LARGE = ("Файл слишком большой для списка группы: сохраните лист со списком отдельно в "
-             "формате CSV или скопируйте фамилии в поле выше.")
-DAMAGED = ("Похоже, файл повреждён: откройте его в Excel или LibreOffice Calc и сохраните заново "
-           "(в формате CSV или .xlsx) либо скопируйте фамилии в поле выше.")
+TOO_LARGE = ("Файл слишком большой для списка группы: сохраните лист со списком отдельно "
+             "в\u00a0формате CSV или скопируйте фамилии в\u00a0поле выше.")
+DAMAGED = ("Похоже, файл повреждён: откройте его в\u00a0Excel или LibreOffice Calc "
+           "и\u00a0сохраните заново (в\u00a0формате CSV или .xlsx) либо скопируйте фамилии "
+           "в\u00a0поле выше.")
 SENTENCES = {"too large": TOO_LARGE, "damaged": DAMAGED}
 
 # Bounds on a state the page shows, generous for a loaded machine: the
@@ -170,9 +171,9 @@ class Hostile(unittest.TestCase):
                b"\x00\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\rIDATx\x9cc\xf8\x0f\x00\x00\x01\x01"
                b"\x00\x05\x18\xd8N\x00\x00\x00\x00IEND\xaeB`\x82")
         for file_name, data, kind, before in [
-                ("group.docx", docx(), "документ Word (.docx), а такие файлы страница не читает",
-                 ""),
-                ("photo.png", png, "изображение PNG, а не список", "Orlova")]:
+                ("group.docx", docx(),
+                 "документ Word (.docx), а\u00a0такие файлы страница не читает", ""),
+                ("photo.png", png, "изображение PNG, а\u00a0не список", "Orlova")]:
             with self.subTest(file_name):
                 with_list(before)
                 status = answer_to(file_name, data)
@@ -206,10 +207,10 @@ class Hostile(unittest.TestCase):
                 open_page(page.variant("older", lambda text: page.with_script_first(text, script)))
                 driver().find_element(By.TAG_NAME, "summary").click()
                 status = answer_to("group.xlsx", spreadsheets.xlsx([("Лист1", spreadsheets.TULSOV)]))
-                self.assertEqual(status, "Этот браузер не может открыть файлы .xlsx и .ods: "
-                                         "сохраните список в формате CSV (Файл → Сохранить как в "
-                                         "Excel или LibreOffice Calc) либо скопируйте фамилии в "
-                                         "поле выше.")
+                self.assertEqual(status, "Этот браузер не может открыть файлы .xlsx и\u00a0.ods: "
+                                         "сохраните список в\u00a0формате CSV (в\u00a0Excel или "
+                                         "LibreOffice Calc: Файл → Сохранить как) либо скопируйте "
+                                         "фамилии в\u00a0поле выше.")
 
 
 if __name__ == "__main__":

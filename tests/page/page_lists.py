@@ -51,7 +51,7 @@ def twice(line):
 
 
 def lost(letters, counted):
-    return f"{letters} нет в\u00a0кодировке 866: учтено как {counted}"
+    return f"{letters} нет в\u00a0кодовой странице CP866: фамилия учтена как {counted}"
 
 
 def left(*lines):
@@ -100,7 +100,7 @@ REGISTER = ("Список группы ИВТ-21\r\n"
             "3;;;;\r\n"
             "4;Ivanov;Nikolai;K.;nk@school.ru\r\n")
 REGISTER_ROWS = [
-    row(3, "Иванов Иван Иванович", "Ivanov", [PASSPORT, same_as(6)], "Иванов → Ivanov"),
+    row(3, "Иванов Иван Иванович", "Ivanov", [PASSPORT, same_as(6)], "Иванов\u00a0→ Ivanov"),
     row(4, "Tulsov Anton", "Tulsov"),
     row(6, "Ivanov Nikolai K.", "Ivanov", [same_as(3)]),
 ]
@@ -114,7 +114,7 @@ SCHOOL = ("Группа 10А\n\t1. TULSOV Anton\n\u00a02. Щукин Иван\n 
           "Классный руководитель: Смирнова Т.П.\n")
 SCHOOL_ROWS = [
     row(2, "TULSOV Anton", "Tulsov", [CAPITALS]),
-    row(3, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+    row(3, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин\u00a0→ Shchukin"),
     row(4, "Orlova Anna", "Orlova"),
     row(7, "Kim Li", "Kim"),
 ]
@@ -127,19 +127,19 @@ CYRILLIC = "\n".join([
     "Жуков", "Цой", "Юдин", "Яковлев", "Хрущёв",
 ])
 CYRILLIC_ROWS = [
-    row(1, "Абвгдеёжзий", "Abvgdeezhzii", [PASSPORT], "Абвгдеёжзий → Abvgdeezhzii"),
-    row(2, "Клмнопрстуф", "Klmnoprstuf", [PASSPORT], "Клмнопрстуф → Klmnoprstuf"),
+    row(1, "Абвгдеёжзий", "Abvgdeezhzii", [PASSPORT], "Абвгдеёжзий\u00a0→ Abvgdeezhzii"),
+    row(2, "Клмнопрстуф", "Klmnoprstuf", [PASSPORT], "Клмнопрстуф\u00a0→ Klmnoprstuf"),
     row(3, "Хцчшщъыьэюя", "Khtschshshchieyeiuia", [PASSPORT],
-        "Хцчшщъыьэюя → Khtschshshchieyeiuia"),
-    row(4, "Щукин", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
-    row(5, "ЩУКИН", "Shchukin", [PASSPORT, CAPITALS], "ЩУКИН → Shchukin"),
-    row(6, "Ёлкина", "Elkina", [PASSPORT], "Ёлкина → Elkina"),
-    row(7, "Объедков", "Obieedkov", [PASSPORT], "Объедков → Obieedkov"),
-    row(8, "Жуков", "Zhukov", [PASSPORT], "Жуков → Zhukov"),
-    row(9, "Цой", "Tsoi", [PASSPORT], "Цой → Tsoi"),
-    row(10, "Юдин", "Iudin", [PASSPORT], "Юдин → Iudin"),
-    row(11, "Яковлев", "Iakovlev", [PASSPORT], "Яковлев → Iakovlev"),
-    row(12, "Хрущёв", "Khrushchev", [PASSPORT], "Хрущёв → Khrushchev"),
+        "Хцчшщъыьэюя\u00a0→ Khtschshshchieyeiuia"),
+    row(4, "Щукин", "Shchukin", [PASSPORT], "Щукин\u00a0→ Shchukin"),
+    row(5, "ЩУКИН", "Shchukin", [PASSPORT, CAPITALS], "ЩУКИН\u00a0→ Shchukin"),
+    row(6, "Ёлкина", "Elkina", [PASSPORT], "Ёлкина\u00a0→ Elkina"),
+    row(7, "Объедков", "Obieedkov", [PASSPORT], "Объедков\u00a0→ Obieedkov"),
+    row(8, "Жуков", "Zhukov", [PASSPORT], "Жуков\u00a0→ Zhukov"),
+    row(9, "Цой", "Tsoi", [PASSPORT], "Цой\u00a0→ Tsoi"),
+    row(10, "Юдин", "Iudin", [PASSPORT], "Юдин\u00a0→ Iudin"),
+    row(11, "Яковлев", "Iakovlev", [PASSPORT], "Яковлев\u00a0→ Iakovlev"),
+    row(12, "Хрущёв", "Khrushchev", [PASSPORT], "Хрущёв\u00a0→ Khrushchev"),
 ]
 
 
@@ -150,7 +150,7 @@ def column_list(separator):
 
 
 COLUMN_ROWS = [
-    row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+    row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин\u00a0→ Shchukin"),
     row(3, "Tulsov Anton", "Tulsov"),
     row(4, "Orlova Anna", "Orlova"),
 ]
@@ -191,6 +191,30 @@ KINDS = [
      [row(1, "Tulsov\u20ac", "Tulsov\u20ac", [lost("\u20ac", "Tulsov?"), same_as(2)]),
       row(2, "Tulsov\u2122", "Tulsov\u2122", [lost("\u2122", "Tulsov?"), same_as(1)]),
       row(3, "M\u00fcller", "M\u00fcller", [lost("\u00fc", "M?ller")])], ""),
+    ("the register in code page 866, as a DOS program saves it", "register.csv",
+     text_file(REGISTER, "cp866"), REGISTER_ROWS, REGISTER_LEFT),
+    # KOI8-R has no «№».
+    ("the register in KOI8-R", "register.csv", text_file(REGISTER.replace("№", "N"), "koi8-r"),
+     REGISTER_ROWS, REGISTER_LEFT),
+    ("an electronic register's web page saved as .xls, in Windows-1251", "journal.xls",
+     text_file("<html><head><meta charset=windows-1251></head><body><h1>Журнал</h1><table>"
+               "<tr><th>№</th><th>Фамилия</th><th>Имя</th></tr>"
+               "<tr><td>1</td><td>Щукин</td><td>Иван</td></tr>"
+               "<tr><td>2</td><td>Tulsov</td><td>Anton</td></tr></table></body></html>",
+               "cp1251"),
+     [row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин\u00a0→ Shchukin"),
+      row(3, "Tulsov Anton", "Tulsov")], HEADER_LEFT),
+    ("an order: its title lines, initials before the surname, a spaced hyphen", "order.txt",
+     text_file("ПРИКАЗ № 112-у\nО допуске к экзамену\n"
+               "Допустить к экзамену студентов группы ИСП-31:\n1. Е. М. Tulsov\n"
+               "2. Orlova - Vodkina A. S.\n", "utf-8"),
+     [row(4, "Е. М. Tulsov", "Tulsov"),
+      row(5, "Orlova - Vodkina A. S.", "Orlova-Vodkina", ["пробелы у\u00a0дефиса"])],
+     left((1, "название списка"), (2, "текст, а не фамилия"), (3, "текст, а не фамилия"))),
+    ("letters of the other alphabet inside a word", "mixed.txt",
+     text_file("\u0421hernov\nTulsov\nOrlova\n", "utf-8"),
+     [row(1, "\u0421hernov", "Chernov", ["смешаны кириллица и\u00a0латиница"]),
+      row(2, "Tulsov", "Tulsov"), row(3, "Orlova", "Orlova")], ""),
     ("an English list whose Name column holds given names first", "english.csv",
      text_file("Name,Email\nJohn Smith,js@school.org\nSmith J.,s@school.org\n", "utf-8"),
      [row(2, "John Smith", "Smith", [ENGLISH, same_as(3)]), row(3, "Smith J.", "Smith", [same_as(2)])],
@@ -297,7 +321,7 @@ XLSX = xlsx('<row r="1"><c r="A1"><v>2024</v></c></row>',
             '<c r="C5" t="inlineStr"><is><t>Anna</t></is></c></row>'
             '<row r="6"><c r="A6"><v>17</v></c></row>',
             XLSX_STRINGS, unseekable=True)
-XLSX_ROWS = [row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+XLSX_ROWS = [row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин\u00a0→ Shchukin"),
              row(4, "Tulsov", "Tulsov"), row(5, "Orlova Anna", "Orlova")]
 
 
@@ -336,15 +360,15 @@ ODS = ods(ods_row(("Список 10А", 1)) + ods_row(("Ученик", 1), ("И�
           ods_row((None, 2), ("Tulsov<text:s/>A.A.", 1)) +
           ods_row(("Orlova", 1), (None, 16000)) +
           ods_row((None, 1024), repeated=1048000))
-ODS_ROWS = [row(3, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+ODS_ROWS = [row(3, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин\u00a0→ Shchukin"),
             row(6, "Tulsov A.A.", "Tulsov"), row(7, "Orlova", "Orlova")]
 ODS_LEFT = left((1, "название списка"), (2, "заголовок"))
 
 # The two a spreadsheet program saved (LibreOffice Calc, from a
 # semicolon-separated list of a № column, surnames, names and a group).
-SAVED_ROWS = [row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин → Shchukin"),
+SAVED_ROWS = [row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин\u00a0→ Shchukin"),
               row(3, "Tulsov Anton", "Tulsov"),
-              row(4, "Ёлкина Мария", "Elkina", [PASSPORT], "Ёлкина → Elkina"),
+              row(4, "Ёлкина Мария", "Elkina", [PASSPORT], "Ёлкина\u00a0→ Elkina"),
               row(5, "O\u2019Brien Sean", "O'Brien", [TYPOGRAPHIC])]
 
 SPREADSHEETS = [

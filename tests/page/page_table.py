@@ -48,7 +48,7 @@ LIST = [
     ("", None),
     ("Petrov", ("Petrov", "Petrov", "Petrov", [])),
     ("Sidorova Anna", ("Sidorova Anna", "Sidorova", "Sidorova", [])),
-    ("Иванов И.И.", ("Иванов И.И.", "Ivanov", "Иванов → Ivanov", [PASSPORT])),
+    ("Иванов И.И.", ("Иванов И.И.", "Ivanov", "Иванов\u00a0→ Ivanov", [PASSPORT])),
     ("   ", None),
     ("smirnov", ("smirnov", "smirnov", "smirnov", [LOWER])),
     ("=Petrov", ("=Petrov", "=Petrov", "=Petrov", [])),
@@ -60,7 +60,7 @@ LIST = [
     # In capitals, counted as a student types it.
     ("B" * 60 + " longer than the program reads", ("B" * 60 + " longer than the program reads",
                                                    "B" + "b" * 59, "B" + "b" * 50, [CAPITALS])),
-    ("Ёлкина", ("Ёлкина", "Elkina", "Ёлкина → Elkina", [PASSPORT])),  # no line end in the files
+    ("Ёлкина", ("Ёлкина", "Elkina", "Ёлкина\u00a0→ Elkina", [PASSPORT])),  # no line end in the files
 ]
 
 
@@ -344,9 +344,13 @@ class Out(unittest.TestCase):
             self.assertIn(cell, copied)
 
     def test_saved_as_csv_for_a_russian_spreadsheet(self):
+        # The files of earlier saves go, the folders stay: WebKitGTK keeps
+        # folders of its own there (by-app) that may not be removed.
         downloads = Path(driver().downloads_folder)
-        shutil.rmtree(downloads)
-        downloads.mkdir()
+        downloads.mkdir(parents=True, exist_ok=True)
+        for path in downloads.rglob("*"):
+            if path.is_file():
+                path.unlink()
         driver().find_element(By.ID, "save").click()
         deadline = time.monotonic() + page.WAIT
         saved = []

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { decodeList } from "../../web/script/encodings.js";
+import { decodeList, decodeText, encodingTitle, russianScore } from "../../web/script/encodings.js";
 
 const list = "Щукин\r\nTulsov\nЁлкина";
 const utf16 = (text, littleEndian) => {
@@ -48,3 +48,76 @@ test("a file of nothing, or of its byte order mark alone, is empty text", () => 
     assert.equal(decodeList(new Uint8Array(bytes)), "", JSON.stringify(bytes));
   }
 });
+
+// A text in an 8-bit encoding, by the decoder run backwards.
+function eightBit(label, text) {
+  const decoder = new TextDecoder(label);
+  const byByte = new Map();
+  for (let byte = 255; byte >= 0; --byte) {
+    byByte.set(decoder.decode(new Uint8Array([byte])), byte);
+  }
+  return Uint8Array.from(Array.from(text), (letter) => byByte.get(letter));
+}
+
+test("an 8-bit list is read in the encoding whose text reads most like Russian", () => {
+  const lists = [
+    ["a class", "Фамилия;Имя\r\nЩукин;Егор\r\nЁлкина;Анна\r\nПетрова-Водкина;Ольга\r\n"],
+    ["in capitals", "ИВАНОВ\nПЕТРОВА\nСИДОРОВ\nКУЗНЕЦОВА\n"],
+    ["one short name", "Ли Юн\n"],
+    ["surnames alone", "Жуков\nЦой\nЭминов\nЮдин\nЯшина\n"],
+  ];
+  const encodings = [["windows-1251", "Windows-1251"], ["ibm866", "CP866"],
+    ["koi8-r", "KOI8-R"], ["iso-8859-5", "ISO-8859-5"]];
+  for (const [name, names] of lists) {
+    for (const [label, encoding] of encodings) {
+      const found = decodeText(eightBit(label, names));
+      assert.equal(found.encoding, encoding, `${name}, ${label}`);
+      assert.equal(found.text, names, `${name}, ${label}`);
+      // The one chosen first, then the others from the best.
+      assert.equal(found.encodings[0].name, encoding);
+      const scores = found.encodings.slice(1).map((each) => each.score);
+      assert.deepEqual(scores, [...scores].sort((a, b) => b - a), `${name}, ${label}`);
+      assert.ok(found.encodings[0].score > found.encodings[1].score, `${name}, ${label}`);
+    }
+  }
+});
+
+test("UTF-8 with a bad byte stays UTF-8, the byte marked where it stands", () => {
+  const names = utf8("Щукин\nПетрова\nСидоров\nЁлкина\n");
+  const cases = [
+    // One byte of a letter lost.
+    ["a byte dropped", new Uint8Array([...names.subarray(0, 3), ...names.subarray(4)])],
+    // One cell pasted from a Windows-1251 file.
+    ["a Windows-1251 letter", new Uint8Array([...names, ...cp1251("Я"), 0x0a])],
+  ];
+  for (const [name, bytes] of cases) {
+    const found = decodeText(bytes);
+    assert.equal(found.encoding, "UTF-8", name);
+    assert.match(found.text, /\ufffd/u, name);
+    assert.match(found.text, /Петрова\nСидоров\nЁлкина/u, name);
+  }
+});
+
+test("a byte order mark decides, and a choice is read in", () => {
+  assert.deepEqual(decodeText(utf16("Щукин", true)).encodings.map((each) => each.name),
+    ["UTF-16LE"]);
+  assert.equal(decodeText(utf16("Щукин", false)).encoding, "UTF-16BE");
+  const chosen = decodeText(utf8("Щукин"), "Windows-1251");
+  assert.equal(chosen.encoding, "Windows-1251");
+  assert.equal(chosen.text, "Р©СѓРєРёРЅ");
+  assert.equal(chosen.encodings[0].name, "Windows-1251");
+  assert.equal(chosen.encodings.length, 5);
+  // ASCII reads alike in each: the first, UTF-8, is taken.
+  assert.equal(decodeText(utf8("Tulsov")).encoding, "UTF-8");
+  assert.equal(encodingTitle("CP866"), "кодовая страница CP866");
+  assert.equal(encodingTitle("KOI8-R"), "KOI8-R");
+});
+
+test("how Russian a text reads: by its letters' frequencies, a capital inside a word against it",
+  () => {
+    assert.equal(russianScore("Tulsov"), 0);
+    assert.ok(russianScore("Петрова") > russianScore("Щюфъэж"));
+    assert.ok(russianScore("Петрова") > russianScore("пЕТРОВА"));
+    assert.ok(russianScore("Петрова") > russianScore("Ïåòðîâà"));
+    assert.ok(russianScore("Петрова") > russianScore("╧х€Ёютр"));
+  });

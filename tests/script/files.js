@@ -43,41 +43,62 @@ function joined(parts) {
   return out;
 }
 
+function uint64(value) {
+  const out = new Uint8Array(8);
+  new DataView(out.buffer).setBigUint64(0, BigInt(value), true);
+  return out;
+}
+
 // A zip archive of `entries`, each {name, data, and optionally: stored
 // (true for no compression), localExtra and centralExtra (bytes), comment,
 // and the central directory's size, compressed, checksum, flags, method
 // and local (the local header's place), to lie with};
-// `comment` the archive's.
-export function zipOf(entries, comment = "") {
+// `comment` the archive's. `zip64` writes it as a streaming writer's
+// ZIP64: each entry's sizes and place in its ZIP64 extra field, the
+// directory's in the ZIP64 end record, the fields they leave full.
+export function zipOf(entries, comment = "", { zip64 = false } = {}) {
   const locals = [];
   const centrals = [];
+  const full = 0xffffffff;
   let offset = 0;
   for (const entry of entries) {
     const data = bytesOf(entry.data);
     const packed = entry.stored ? data : new Uint8Array(zlib.deflateRawSync(data));
     const name = bytesOf(entry.name);
     const localExtra = entry.localExtra || new Uint8Array(0);
-    const centralExtra = entry.centralExtra || new Uint8Array(0);
+    const sizes = [entry.size ?? data.length, entry.compressed ?? packed.length,
+      entry.local ?? offset];
+    const centralExtra = zip64 ? joined([header([[2, 1], [2, 24]]), ...sizes.map(uint64)])
+      : entry.centralExtra || new Uint8Array(0);
     const note = bytesOf(entry.comment || "");
     const method = entry.stored ? 0 : 8;
     const crc = crc32(data);
     const local = joined([header([[4, 0x04034b50], [2, 20], [2, 0], [2, method], [2, 0], [2, 0],
       [4, crc], [4, packed.length], [4, data.length], [2, name.length], [2, localExtra.length]]),
     name, localExtra, packed]);
-    centrals.push(joined([header([[4, 0x02014b50], [2, 0x031e], [2, 20], [2, entry.flags ?? 0],
-      [2, entry.method ?? method],
-      [2, 0], [2, 0], [4, entry.checksum ?? crc], [4, entry.compressed ?? packed.length],
-      [4, entry.size ?? data.length], [2, name.length], [2, centralExtra.length],
-      [2, note.length], [2, 0], [2, 0], [4, 0], [4, entry.local ?? offset]]), name, centralExtra,
-    note]));
+    centrals.push(joined([header([[4, 0x02014b50], [2, 0x031e], [2, zip64 ? 45 : 20],
+      [2, entry.flags ?? 0], [2, entry.method ?? method],
+      [2, 0], [2, 0], [4, entry.checksum ?? crc], [4, zip64 ? full : sizes[1]],
+      [4, zip64 ? full : sizes[0]], [2, name.length], [2, centralExtra.length],
+      [2, note.length], [2, 0], [2, 0], [4, 0], [4, zip64 ? full : sizes[2]]]), name,
+    centralExtra, note]));
     locals.push(local);
     offset += local.length;
   }
   const directory = joined(centrals);
   const remark = bytesOf(comment);
-  const end = header([[4, 0x06054b50], [2, 0], [2, 0], [2, entries.length], [2, entries.length],
-    [4, directory.length], [4, offset], [2, remark.length]]);
-  return joined([...locals, directory, end, remark]);
+  const end = header([[4, 0x06054b50], [2, 0], [2, 0], [2, zip64 ? 0xffff : entries.length],
+    [2, zip64 ? 0xffff : entries.length], [4, zip64 ? full : directory.length],
+    [4, zip64 ? full : offset], [2, remark.length]]);
+  if (!zip64) {
+    return joined([...locals, directory, end, remark]);
+  }
+  const record = joined([header([[4, 0x06064b50]]), uint64(44), header([[2, 45], [2, 45],
+    [4, 0], [4, 0]]), uint64(entries.length), uint64(entries.length), uint64(directory.length),
+  uint64(offset)]);
+  const locator = joined([header([[4, 0x07064b50], [4, 0]]), uint64(offset + directory.length),
+    header([[4, 1]])]);
+  return joined([...locals, directory, record, locator, end, remark]);
 }
 
 // The extra fields zip(1) writes: in the local header the times and the
@@ -97,7 +118,8 @@ export function escaped(text) {
 }
 
 // An .xlsx of `sheets`, each {name, rows: the sheetData's XML, or target:
-// another sheet's part}, with the shared strings given (as text, or as the
+// another sheet's part; state: "hidden" for a hidden sheet; cols: its
+// <cols> element}, with the shared strings given (as text, or as the
 // <si> elements' XML when `raw`).
 export function xlsxOf(sheets, strings = [], { raw = false, more = [] } = {}) {
   const parts = [];
@@ -107,14 +129,15 @@ export function xlsxOf(sheets, strings = [], { raw = false, more = [] } = {}) {
   parts.push({ name: "[Content_Types].xml", data: "<Types/>" });
   parts.push({ name: "xl/workbook.xml", data: `<?xml version="1.0" encoding="UTF-8"?>` +
     `<workbook xmlns="${mainNs}" xmlns:r="${relationsNs}"><sheets>` + sheets.map((sheet, at) =>
-    `<sheet name="${escaped(sheet.name)}" sheetId="${at + 1}" r:id="rId${at + 1}"/>`).join("") +
+    `<sheet name="${escaped(sheet.name)}" sheetId="${at + 1}" r:id="rId${at + 1}"` +
+    `${sheet.state ? ` state="${sheet.state}"` : ""}/>`).join("") +
     "</sheets></workbook>" });
   parts.push({ name: "xl/_rels/workbook.xml.rels",
     data: `<Relationships xmlns="${packageNs}">${links}</Relationships>` });
   sheets.forEach((sheet, at) => {
     if (!sheet.target) {
       parts.push({ name: `xl/worksheets/sheet${at + 1}.xml`, data: `<worksheet xmlns="${mainNs}">` +
-        `<sheetData>${sheet.rows}</sheetData></worksheet>` });
+        `${sheet.cols || ""}<sheetData>${sheet.rows}</sheetData></worksheet>` });
     }
   });
   if (strings.length > 0) {
@@ -134,14 +157,17 @@ export function xlsxRow(number, cells) {
 export const tableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 export const textNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
 const officeNs = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+const styleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 
 // An .ods whose content's spreadsheet is `tables`, XML with the prefixes
-// Calc writes (office, table, text).
-export function odsOf(tables, { mimetype = "application/vnd.oasis.opendocument.spreadsheet" } = {}) {
+// Calc writes (office, table, text, style), its automatic `styles` given.
+export function odsOf(tables, { mimetype = "application/vnd.oasis.opendocument.spreadsheet",
+  styles = "" } = {}) {
   return zipOf([
     { name: "mimetype", data: mimetype, stored: true },
     { name: "content.xml", data: `<?xml version="1.0" encoding="UTF-8"?><office:document-content ` +
-      `xmlns:office="${officeNs}" xmlns:table="${tableNs}" xmlns:text="${textNs}"><office:body>` +
+      `xmlns:office="${officeNs}" xmlns:table="${tableNs}" xmlns:text="${textNs}" ` +
+      `xmlns:style="${styleNs}"><office:automatic-styles>${styles}</office:automatic-styles><office:body>` +
       `<office:spreadsheet>${tables}</office:spreadsheet></office:body></office:document-content>` },
     { name: "META-INF/manifest.xml", data: "<manifest/>" },
   ]);

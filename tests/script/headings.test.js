@@ -6,18 +6,30 @@ import { test } from "node:test";
 import { closingReason, headerKind, headingReason } from "../../web/script/headings.js";
 
 test("the headers over a list's names, by their words", () => {
-  const surname = { kind: "surname", english: false };
-  const english = { kind: "surname", english: true };
+  // `surname`: a header that names the surname itself, which wins over a
+  // student's or a name's.
+  const surname = { kind: "surname", english: false, surname: true };
+  const student = { kind: "surname", english: false, surname: false };
+  const english = { kind: "surname", english: true, surname: false };
   const given = { kind: "given", english: false };
   const cases = [
     ["Фамилия", surname], ["ФАМИЛИЯ", surname], ["ФИО", surname], ["Ф.И.О.", surname],
     ["Фамилия, имя", surname], ["Фамилия Имя Отчество", surname], ["Фамилия И.О.", surname],
     ["ФИО обучающегося", surname], ["ФИО ученика", surname], ["ФИО учащегося", surname],
-    ["Ф. И. О. студента", surname], ["Обучающиеся", surname], ["Учащийся", surname],
-    ["Ученик", surname], ["Ученица", surname], ["Студент", surname], ["Студенты", surname],
+    ["Ф. И. О. студента", surname], ["Обучающиеся", student], ["Учащийся", student],
+    ["Ученик", student], ["Ученица", student], ["Студент", student], ["Студенты", student],
     ["ФИО (полностью)", surname], ["Фамилия (латиницей)", surname],
     ["Surname", surname], ["surname", surname], ["Last name", surname],
-    ["Family name", surname],
+    ["Family name", surname], ["Фамилии", surname], ["ФИО учащёгося", surname],
+    // The languages Russian schools and colleges also keep lists in, and
+    // a surname and a name joined by «и».
+    ["Прізвище", surname], ["Прізвище, ім’я", surname], ["ПІБ", surname], ["ПІБ учня", surname], ["Учень", student],
+    ["Прозвішча", surname], ["Прозвішча і імя", surname], ["Аты-жөні", surname], ["Тегі", surname],
+    ["Фамилия и имя", surname], ["Фамилия и имя ученика", surname], ["Ім’я", given],
+    ["Імя", given], ["По батькові", given],
+    // A column of roles, which tells the organiser of a meeting from its
+    // students.
+    ["Роль", { kind: "role" }], ["Role", { kind: "role" }], ["Роль в группе", null],
     ["Name", english], ["Full name", english], ["Student", english], ["Student name", english],
     ["Pupil's name", english],
     ["Имя", given], ["Отчество", given], ["Имя, отчество", given], ["И.О.", given],
@@ -65,6 +77,23 @@ test("the titles and headings of lists, groups and classes", () => {
     ["Tulsov99", ""],
     ["Ab0 0.0.", ""],
     ["17", ""],
+    // An order's title, a report's sections, a legend.
+    ["ПРИКАЗ № 112-у", "название списка"],
+    ["Распоряжение от 1 сентября", "название списка"],
+    ["Протокол № 3", "название списка"],
+    ["1. Сводка", "название раздела"],
+    ["2.1 Участники", "название раздела"],
+    ["Участники", "название раздела"],
+    ["Участники олимпиады:", "название раздела"],
+    ["Participants", "название раздела"],
+    ["Условные обозначения: н — не был, б — болел", "условные обозначения"],
+    ["Примечание:", "условные обозначения"],
+    ["Legend", "условные обозначения"],
+    // Surnames that begin as those words do.
+    ["Приказчиков", ""],
+    ["Сводкина", ""],
+    ["Итогова Анна", ""],
+    ["Участникова", ""],
   ];
   for (const [line, reason] of cases) {
     assert.equal(headingReason(line), reason, line);

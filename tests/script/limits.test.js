@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { cells, characters, inflatedBytes, newBudget, pause, sheets, spend,
+import { cells, characters, inflatedBytes, linesUpTo, newBudget, pause, rows, sheets, spend,
   taskMilliseconds } from "../../web/script/limits.js";
 
 test("each limit is spent up to itself, and a file past it is too large", () => {
@@ -15,6 +15,17 @@ test("each limit is spent up to itself, and a file past it is too large", () => 
     assert.throws(() => spend(budget, limit, 1), (error) => error.reason === "too large", limit);
     // Another file's budget is its own.
     spend(newBudget(), limit, most);
+  }
+  const budget = newBudget();
+  spend(budget, "rows", rows);
+  assert.throws(() => spend(budget, "rows", 1), (error) => error.reason === "too many rows");
+});
+
+test("a text's lines are counted up to one past the most", () => {
+  const cases = [["", 5, 0], ["a", 5, 1], ["a\n", 5, 1], ["a\r\nb", 5, 2], ["a\rb\r", 5, 2],
+    ["a\n".repeat(100), 5, 6], ["\n\n", 5, 2]];
+  for (const [text, most, count] of cases) {
+    assert.equal(linesUpTo(text, most), count, JSON.stringify(text));
   }
 });
 

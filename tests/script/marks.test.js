@@ -21,21 +21,47 @@ const table = (list) => tableRows(list, count).rows.map((cells) =>
 test("the word each student is counted by, and its marks", () => {
   const passport = "кириллица → латиница, как в\u00a0загранпаспорте";
   const capitals = "в\u00a0списке заглавными";
-  const typographic = "знаки из Word (’, – и\u00a0т.\u00a0п.) заменены обычными";
+  const typographic = "знаки из Word (’,\u00a0–\u00a0и\u00a0т.\u00a0п.) заменены обычными";
+  const mixed = (word) => "в\u00a0слове смешаны кириллица и\u00a0латиница: учтено как " + word;
   const cases = [
     ["Tulsov A.A.", "Tulsov", ""],
     // Capitals as a student types them, Cyrillic ones too.
     ["TULSOV", "Tulsov", capitals],
-    ["ЩУКИН Иван", "ЩУКИН → Shchukin", passport + "; " + capitals],
-    ["КУЛИЧ", "КУЛИЧ → Kulich", passport + "; " + capitals],
+    ["ЩУКИН Иван", "ЩУКИН\u00a0→ Shchukin", passport + "; " + capitals],
+    ["КУЛИЧ", "КУЛИЧ\u00a0→ Kulich", passport + "; " + capitals],
     ["A", "A", ""],
     // As far as the program reads it: 51 characters.
     ["B".repeat(60), "B" + "b".repeat(50), capitals],
     ["smirnov", "smirnov", "первая буква строчная"],
-    ["Ёлкина", "Ёлкина → Elkina", passport],
+    ["Ёлкина", "Ёлкина\u00a0→ Elkina", passport],
     // The list's spelling shown; the mark says what the program counts.
-    ["Müller", "Müller", "ü нет в\u00a0кодировке 866: учтено как M?ller"],
-    ["Müllerö", "Müllerö", "ü и\u00a0ö нет в\u00a0кодировке 866: учтено как M?ller?"],
+    ["Müller", "Müller", "ü нет в\u00a0кодовой странице CP866: фамилия учтена как M?ller"],
+    ["Müllerö", "Müllerö",
+      "ü и\u00a0ö нет в\u00a0кодовой странице CP866: фамилия учтена как M?ller?"],
+    // A question mark the list itself holds is none the program made.
+    ["Tül?ov", "Tül?ov", "ü нет в\u00a0кодовой странице CP866: фамилия учтена как T?l?ov"],
+    // A character beyond 16 bits is one character, as the program reads it.
+    ["Müll\u{1d538}r", "Müll\u{1d538}r",
+      "ü и\u00a0\u{1d538} нет в\u00a0кодовой странице CP866: фамилия учтена как M?ll?r"],
+    // A combining mark no letter composes with is shown on its letter.
+    ["Mu\u0331ller", "Mu\u0331ller",
+      "u\u0331 нет в\u00a0кодовой странице CP866: фамилия учтена как Mu?ller"],
+    // Letters outside the passport's table keep their mark (which this
+    // module's stand-in counts as code page 866's).
+    ["Әлиев", "Әлиев\u00a0→ Әliev", "кириллица → латиница, как в\u00a0загранпаспорте; " +
+      "не\u00a0из A–Z: Ә"],
+    // A letter of the other alphabet inside a word is read as the word's.
+    ["\u0421hernov", "Chernov", mixed("Chernov")],
+    ["C\u043e\u043a\u043e\u043b\u043e\u0432", "Соколов\u00a0→ Sokolov",
+      mixed("Соколов") + "; кириллица → латиница, как в\u00a0загранпаспорте"],
+    // A double surname with spaces around its hyphen is one.
+    ["Петрова - Водкина Анна", "Петрова-Водкина\u00a0→ Petrova-Vodkina",
+      "пробелы у\u00a0дефиса двойной фамилии убраны; кириллица → латиница, как " +
+      "в\u00a0загранпаспорте"],
+    // A bad byte of a UTF-8 file.
+    ["Tul\ufffdov", "Tul\ufffdov", "в\u00a0строке испорченный символ (\ufffd): проверьте " +
+      "фамилию по\u00a0файлу; \ufffd нет в\u00a0кодовой странице CP866: фамилия учтена как " +
+      "Tul?ov"],
     ["Tulsov№", "Tulsov№", "не\u00a0из A–Z: №"],
     // A typographic dash or apostrophe counts as a keyboard's.
     ["Tulsov\u2014Ivanov", "Tulsov-Ivanov", typographic],
@@ -50,6 +76,13 @@ test("the word each student is counted by, and its marks", () => {
   for (const [line, word, marks] of cases) {
     assert.deepEqual(table(line).map((row) => row.slice(2)), [[word, marks]], line);
   }
+});
+
+test("a word of lookalike letters alone is read in the alphabet of the list's others", () => {
+  // «Сосо» with a Latin o: Cyrillic in a Cyrillic list, Latin in a Latin one.
+  const word = "\u0421o\u0441o";
+  assert.deepEqual(table(`Иванов\nПетров\n${word}\n`)[2][2], "Сосо\u00a0→ Soso");
+  assert.deepEqual(table(`Tulsov\nOrlova\n${word}\n`)[2][2], "Coco");
 });
 
 test("a word the module counts as none still fills its row's cells", () => {
@@ -67,7 +100,7 @@ test("First Last under an English Name header counts the last word", () => {
   ]);
   // A Russian header's names are surname first.
   assert.deepEqual(table("ФИО;Почта\nИван Петров;p@school.ru\n").map((row) => row[2]),
-    ["Иван → Ivan"]);
+    ["Иван\u00a0→ Ivan"]);
 });
 
 const row = (line, text, ranges, found = {}) => ({ line, text, ranges: ranges.split(" "), found });

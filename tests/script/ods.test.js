@@ -74,3 +74,21 @@ test("a table inside a cell adds no cells of its own to the row", async () => {
     row(`<table:table-cell><text:p>Tulsov</text:p>${inner}</table:table-cell>` + cell("A.")));
   assert.deepEqual(found, [["Tulsov", "A."]]);
 });
+
+test("repeats as a spreadsheet program would never write them", async () => {
+  const cases = [
+    // A negative or a broken count is one cell, never none.
+    [row(cell("Tulsov", ' table:number-columns-repeated="-3"') + cell("A.")), [["Tulsov", "A."]]],
+    [row(cell("Tulsov", ' table:number-columns-repeated="x"') + cell("A.")), [["Tulsov", "A."]]],
+    [row(cell("Tulsov"), ' table:number-rows-repeated="-2"'), [["Tulsov"]]],
+    // No more columns than the largest sheet's, however a cell repeats.
+    [row(cell("x", ' table:number-columns-repeated="20000"')), [new Array(16384).fill("x")]],
+    // A table within a cell is no row of the sheet's.
+    [row(cell("Tulsov") + "<table:table-cell><table:table><table:table-row>" + cell("inner") +
+      "</table:table-row></table:table></table:table-cell>" + cell("A.")),
+    [["Tulsov", "", "A."]]],
+  ];
+  for (const [rows, expected] of cases) {
+    assert.deepEqual(await rowsOf(rows), expected, rows.slice(0, 120));
+  }
+});

@@ -18,6 +18,20 @@ test("each letter as the passport spells it", () => {
     ["Гончарь", "Gonchar"],
     ["Эльдарова", "Eldarova"],
     ["Рыбаков", "Rybakov"],
+    // The table's letters of the other alphabets.
+    ["Їжак", "Izhak"],
+    ["Євтушенко", "Ievtushenko"],
+    ["Ґалаґан", "Galagan"],
+    ["Ігнатенко", "Ignatenko"],
+    ["Ўладзімір", "Uladzimir"],
+    ["Ђорђе", "Dorde"],
+    ["Јован", "Jovan"],
+    ["Љубиша", "Ljubisha"],
+    ["Њего", "Njego"],
+    ["Џаја", "Dzaja"],
+    ["Ѓорѓи", "Gorgi"],
+    ["Ќосе", "Kose"],
+    ["Ѕвезда", "Dzvezda"],
   ];
   for (const [word, latin] of cases) {
     assert.equal(passportSpelling(word), latin, word);
@@ -36,6 +50,10 @@ test("a capital's letters follow the letters beside it", () => {
     ["Ж", "Zh"],
     ["иЖ", "iZh"],
     ["ЮЯ", "IUIA"],
+    // A hyphen or an apostrophe is no capital: the letter before it
+    // follows the word's other side.
+    ["Ю-Ли", "Iu-Li"],
+    ["Щ-Ким", "Shch-Kim"],
   ];
   for (const [word, latin] of cases) {
     assert.equal(passportSpelling(word), latin, word);
@@ -44,7 +62,11 @@ test("a capital's letters follow the letters beside it", () => {
 
 test("letters outside the table stay as they are", () => {
   assert.equal(passportSpelling("Müller"), "Müller");
-  assert.equal(passportSpelling("Іванов-Tulsov"), "Іvanov-Tulsov");
+  assert.equal(passportSpelling("Иванов-Tulsov"), "Ivanov-Tulsov");
+  // Kazakh letters, which the table has not, are left for their mark.
+  for (const letter of ["ә", "ғ", "қ", "ң", "ө", "ұ", "ү", "Ә", "Ө"]) {
+    assert.equal(passportSpelling("Б" + letter + "к"), "B" + letter + "k", letter);
+  }
 });
 
 test("Cyrillic is found in a word", () => {

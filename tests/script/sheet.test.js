@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import { cellCharacters, newBudget } from "../../web/script/limits.js";
-import { addRow, addText, columnOf, newSheet, sheetText } from "../../web/script/sheet.js";
+import { addRow, addText, columnOf, newSheet, rowLines, sheetText } from "../../web/script/sheet.js";
 
 test("rows written out, empty ones only before a row with text, all spent", () => {
   const budget = newBudget();
@@ -44,4 +44,7 @@ test("columns by their letters, and the list's text", () => {
   }
   assert.equal(sheetText([["Tulsov", "a\tb"], [], ['"q', "x\ny"]]),
     'Tulsov\t"a\tb"\n\n"""q"\t"x\ny"');
+  // A cell of a lone carriage return is quoted too: unquoted, it ends a line.
+  assert.equal(sheetText([["Tulsov", "a\rb"], ["Orlova"]]), 'Tulsov\t"a\rb"\nOrlova');
+  assert.deepEqual(rowLines([["a"], ["b\r\nc", "d\re"], [], ["f"]], [0, 1, 2, 3]), [1, 2, 5, 6]);
 });

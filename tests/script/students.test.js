@@ -179,9 +179,22 @@ test("the surname's word of a name", () => {
     ["Tulsov\u2014Ivanov A.", false, "Tulsov\u2014Ivanov", "Tulsov-Ivanov"],
     ["John Smith", true, "Smith", "Smith"],
     ["Mary Ann O\u2019Neil", true, "O\u2019Neil", "O'Neil"],
+    // Initials before the surname, as orders write it.
+    ["Е. М. Абрамович", false, "Абрамович", "Абрамович"],
+    ["Е.М. Абрамович", false, "Абрамович", "Абрамович"],
+    ["J. Smith", false, "Smith", "Smith"],
+    ["А.", false, "А.", "А."],
+    ["Абрамович Е. М.", false, "Абрамович", "Абрамович"],
+    // A double surname written with spaces around its hyphen or dash is
+    // one surname; a dash before a note is not.
+    ["Петрова - Водкина Анна", false, "Петрова-Водкина", "Петрова-Водкина", true],
+    ["Петрова \u2013 Водкина", false, "Петрова-Водкина", "Петрова-Водкина", true],
+    ["Иванов - староста", false, "Иванов", "Иванов"],
+    ["Иванов -", false, "Иванов", "Иванов"],
   ];
-  for (const [text, last, written, keyboard] of cases) {
-    assert.deepEqual(surnameWord(text, last), { written, keyboard }, text);
+  for (const [text, last, written, keyboard, joined] of cases) {
+    assert.deepEqual(surnameWord(text, last), joined ? { written, keyboard, joined }
+      : { written, keyboard }, text);
   }
 });
 
@@ -216,7 +229,8 @@ test("a list read in parts gives the students of one read, and how far it is", (
     const whole = students(text);
     for (const most of [1, 2, 5]) {
       const parts = readInParts(text, most);
-      assert.deepEqual({ rows: parts.rows, left: parts.left }, whole, JSON.stringify([text, most]));
+      assert.deepEqual({ rows: parts.rows, left: parts.left }, { rows: whole.rows, left: whole.left },
+        JSON.stringify([text, most]));
       // Each part ends further on, the last at the list's last line.
       assert.deepEqual(parts.lines, [...parts.lines].sort((a, b) => a - b));
       assert.equal(parts.lines[parts.lines.length - 1], lineCount(text), JSON.stringify(text));
@@ -243,4 +257,157 @@ test("a text's lines, a last one without its line end counted", () => {
   for (const [text, count] of cases) {
     assert.equal(lineCount(text), count, JSON.stringify(text));
   }
+});
+
+test("a name column is a column of names: judged by its cells, then by its header", () => {
+  check([
+    ["a form's «Имя» of account names, all one, beside «Фамилия и имя ученика»",
+      "Имя;Фамилия и имя ученика;Класс\nАноним;Tulsov Anton;10А\nАноним;Orlova Anna;10А\n" +
+      "Аноним;Kim Lee;10А\n",
+      ["2: Tulsov Anton [Tulsov Anton]", "3: Orlova Anna [Orlova Anna]", "4: Kim Lee [Kim Lee]"],
+      ["1: заголовок"]],
+    ["a given name's column of one name is still the given names'",
+      "Фамилия;Имя\nTulsov;Anton\nOrlov;Anton\nKim;Anton\n",
+      ["2: Tulsov Anton [Tulsov]", "3: Orlov Anton [Orlov]", "4: Kim Anton [Kim]"],
+      ["1: заголовок"]],
+    ["«Фамилия» wins over an English «Name» before it",
+      "Name;Фамилия\nanonymous;Tulsov\nanonymous;Orlova\nanonymous;Kim\n",
+      ["2: Tulsov [Tulsov]", "3: Orlova [Orlova]", "4: Kim [Kim]"], ["1: заголовок"]],
+    ["of two named columns, the one whose cells are not all one value",
+      "Student;Student\nGuest;Tulsov\nGuest;Orlova\nGuest;Kim\n",
+      ["2: Tulsov [Tulsov]", "3: Orlova [Orlova]", "4: Kim [Kim]"], ["1: заголовок"]],
+    ["no header: a column of a few letters repeated is no column of names",
+      "м;Tulsov\nж;Orlova\nм;Kim\nж;Lee\nм;Pak\nж;Roh\n",
+      ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]", "3: Kim [Kim]", "4: Lee [Lee]",
+        "5: Pak [Pak]", "6: Roh [Roh]"]],
+    ["no header: a column of one role repeated, a header's word though it is",
+      "Ученик;Tulsov;A.\nУченик;Orlova;B.\nУченик;Kim;C.\nУченик;Lee;D.\n",
+      ["1: Tulsov A. [Tulsov]", "2: Orlova B. [Orlova]", "3: Kim C. [Kim]", "4: Lee D. [Lee]"]],
+    ["a Ukrainian college's header", "№;Прізвище, ім’я;Група\n1;Ткаченко Олена;ІП-21\n" +
+      "2;Коваль Іван;ІП-21\n", ["2: Ткаченко Олена [Ткаченко Олена]",
+      "3: Коваль Іван [Коваль Іван]"], ["1: заголовок"]],
+    ["a Kazakh school's header", "Аты-жөні;Сынып\nАхметов Ерлан;5А\nСерікова Әйгерім;5А\n",
+      ["2: Ахметов Ерлан [Ахметов Ерлан]", "3: Серікова Әйгерім [Серікова Әйгерім]"],
+      ["1: заголовок"]],
+  ]);
+});
+
+test("lines that are no name are left out, each with its reason", () => {
+  check([
+    ["a page's header and footer, the number alone changing",
+      "МБОУ СОШ № 5, 10А\t1\nTulsov\nOrlova\nСтраница 1 из 2\nМБОУ СОШ № 5, 10А\t2\nKim\n" +
+      "Page 2\n- 3 -\n",
+      ["2: Tulsov [Tulsov]", "3: Orlova [Orlova]", "6: Kim [Kim]"],
+      ["1: колонтитул страницы", "4: колонтитул страницы", "5: колонтитул страницы",
+        "7: колонтитул страницы", "8: колонтитул страницы"]],
+    ["a number within a word is no page's: Tulsov1, Tulsov2",
+      "Tulsov1\nTulsov2\nTulsov3\n", ["1: Tulsov1 [Tulsov1]", "2: Tulsov2 [Tulsov2]",
+        "3: Tulsov3 [Tulsov3]"]],
+    ["two students of one name, numbered, are no page",
+      "1. Иванов Иван\n2. Иванов Иван\n", ["1: Иванов Иван [Иванов Иван]",
+        "2: Иванов Иван [Иванов Иван]"]],
+    ["a report's sections and its legend",
+      "1. Сводка\nВсего: 2\n2. Результаты\nTulsov\nOrlova\nУсловные обозначения: н\u00a0— не был\n",
+      ["4: Tulsov [Tulsov]", "5: Orlova [Orlova]"],
+      ["1: название раздела", "2: итог", "3: название раздела", "6: условные обозначения"]],
+    ["an order's title lines",
+      "ПРИКАЗ № 112-у\nО допуске к экзамену\nДопустить к экзамену студентов группы ИСП-31:\n" +
+      "1. Е. М. Абрамович\n2. Петрова - Водкина А. С.\n",
+      ["4: Е. М. Абрамович [Е. М. Абрамович]", "5: Петрова - Водкина А. С. [Петрова - Водкина А. С.]"],
+      ["1: название списка", "2: текст, а не фамилия", "3: текст, а не фамилия"]],
+    ["a gradebook's summary rows",
+      "ФИО;01.09;08.09\nTulsov A.;5;4\nOrlova B.;4;5\nСредняя оценка по курсу;4,5;4,5\n" +
+      ";01.09;08.09\n;10;9\n",
+      ["2: Tulsov A. [Tulsov A.]", "3: Orlova B. [Orlova B.]"],
+      ["1: заголовок", "4: текст, а не фамилия", "5: нет фамилии", "6: нет фамилии"]],
+    ["a cell of more than 200 characters", `Tulsov\n${"Очень длинное примечание ".repeat(9)}\n`,
+      ["1: Tulsov [Tulsov]"], ["2: ячейка длиннее 200 знаков"]],
+    ["a meeting's organiser, by the role column",
+      "Имя участника;Роль;Время\nTulsov Anton;Участник;45 мин\nСмирнова Т.П.;Организатор;60 мин\n" +
+      "Orlova Anna;Участник;44 мин\n",
+      ["2: Tulsov Anton [Tulsov Anton]", "4: Orlova Anna [Orlova Anna]"],
+      ["1: заголовок", "3: не студент (Организатор)"]],
+  ]);
+});
+
+test("the columns and the start a list could be read by, and a choice read again", () => {
+  const list = "Список группы\n№;Фамилия;Имя;Почта\n1;Tulsov;Anton;t@school.ru\n" +
+    "2;Orlova;Anna;o@school.ru\n";
+  const columns = [{ index: 0, header: "№", names: false },
+    { index: 1, header: "Фамилия", names: true }, { index: 2, header: "Имя", names: true },
+    { index: 3, header: "Почта", names: false }];
+  const cases = [
+    [{}, { columns, column: 1, start: 2 }, ["3: Tulsov Anton", "4: Orlova Anna"],
+      ["1: название списка", "2: заголовок"]],
+    // The names' column chosen: the surname read from it.
+    [{ column: 2 }, { columns, column: 2, start: 2 }, ["3: Anton", "4: Anna"],
+      ["1: название списка", "2: заголовок"]],
+    // A column the text lacks is chosen afresh.
+    [{ column: 7 }, { columns, column: 1, start: 2 }, ["3: Tulsov Anton", "4: Orlova Anna"],
+      ["1: название списка", "2: заголовок"]],
+    // The list's start chosen below its first student.
+    [{ start: 4 }, { columns: [{ index: 0, header: "2", names: false },
+      { index: 1, header: "Orlova", names: true }, { index: 2, header: "Anna", names: true },
+      { index: 3, header: "o@school.ru", names: false }], column: 1, start: 4 },
+    ["4: Orlova Anna"], ["1: выше начала списка", "2: выше начала списка", "3: выше начала списка"]],
+  ];
+  for (const [choice, choices, rows, left] of cases) {
+    const found = students(list, choice);
+    assert.deepEqual(found.choices, choices, JSON.stringify(choice));
+    assert.deepEqual(found.rows.map((row) => `${row.line}: ${row.name}`), rows, JSON.stringify(choice));
+    assert.deepEqual(found.left.map((each) => `${each.line}: ${each.reason}`), left,
+      JSON.stringify(choice));
+    // The reader read in parts offers the same.
+    assert.deepEqual(studentReader(list, choice).choices, choices, JSON.stringify(choice));
+  }
+  // A list of one column: its one column, and where its names start.
+  assert.deepEqual(students("Список\nTulsov\nOrlova\n").choices,
+    { columns: [{ index: 0, header: "Список", names: true }], column: 0, start: 2 });
+});
+
+test("decomposed letters are composed before anything else", () => {
+  const found = students("\u0418\u0306\u043e\u0301\u0433\u0438\nMu\u0308ller\n");
+  assert.deepEqual(found.rows.map((row) => row.surname), ["\u0419\u043e\u0301\u0433\u0438",
+    "M\u00fcller"]);
+});
+
+test("a hidden column holds no names unless no visible column does", () => {
+  const cases = [
+    // A hidden column of old surnames before the visible ones.
+    ["headerless", "Ivanova;Tulsov\nPetrova;Orlova\nSidorova;Kim\n", [0], [1],
+      ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]", "3: Kim [Kim]"]],
+    // Its header too: a hidden «ФИО» over an old spelling.
+    ["under headers", "ФИО;Фамилия;Отчество\nTulsova A.;Tulsov;Petrovich\nOrlova B.;Orlov;Ivanovich\n",
+      [0, 2], [1], ["2: Tulsov [Tulsov]", "3: Orlov [Orlov]"]],
+    // No visible column of names: the hidden one is read.
+    ["all hidden", "Tulsov;1\nOrlova;2\n", [0], [0], ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]"]],
+  ];
+  for (const [name, text, hiddenColumns, column, rows] of cases) {
+    const found = students(text, { hiddenColumns });
+    assert.equal(found.choices.column, column[0], name);
+    assert.deepEqual(found.rows.map((row) => `${row.line}: ${row.name} [${row.surname}]`), rows,
+      name);
+  }
+});
+
+test("rules no list had met: each as a teacher's list has it", () => {
+  check([
+    ["no column of names: none taken from a column of numbers or addresses",
+      "17;t@school.ru\n18;o@school.ru\n", [], ["1: нет фамилии", "2: нет фамилии"]],
+    ["a record of several cells is no heading by its first cell",
+      "10А;Tulsov;Anton\n10А;Orlova;Anna\n10Б;Kim;Lee\n",
+      ["1: Tulsov Anton [Tulsov]", "2: Orlova Anna [Orlova]", "3: Kim Lee [Kim]"]],
+    ["a header on the eighth line, under a form's titles",
+      "Министерство;;\nКолледж;;\nВедомость;;\nГруппа ИСП-31;;\nКурс 3;;\nСеместр 1;;\n" +
+      "Предмет;;\n№;Фамилии;Оценка\n1;Tulsov;5\n2;Orlova;4\n",
+      ["9: Tulsov [Tulsov]", "10: Orlova [Orlova]"],
+      ["1: название списка", "2: название списка", "3: название списка", "4: название группы",
+        "5: название списка", "6: название списка", "7: название списка", "8: заголовок"]],
+    ["a group's code alone as its heading", "Б-21\nTulsov\nOrlova\n",
+      ["2: Tulsov [Tulsov]", "3: Orlova [Orlova]"], ["1: название группы"]],
+    ["a count of students with a full stop", "Tulsov\nOrlova\nУчащихся: 25.\n",
+      ["1: Tulsov [Tulsov]", "2: Orlova [Orlova]"], ["3: итог"]],
+    ["a line break of a lone CR inside quotes is a line", 'Фамилия;Примечание\r"Tulsov";"a\rb"\r' +
+      "Orlova;c\r", ["2: Tulsov [Tulsov]", "4: Orlova [Orlova]"], ["1: заголовок"]],
+  ]);
 });

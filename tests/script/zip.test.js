@@ -42,6 +42,24 @@ test("stored and deflated entries, comments and zip(1)'s extra fields", async ()
   }
 });
 
+test("a streaming writer's ZIP64: the sizes and the directory from its own records", async () => {
+  const entries = [{ name: "a.xml", data: sheet }, { name: "b.xml", data: "<b/>", stored: true }];
+  const bytes = zipOf(entries, "", { zip64: true });
+  assert.deepEqual([...zipEntries(bytes).keys()], ["a.xml", "b.xml"]);
+  for (const entry of entries) {
+    assert.equal(await textOf(bytes, entry.name), entry.data, entry.name);
+  }
+  // Full fields with no ZIP64 record to fill them, and a record past the
+  // locator, are no archive.
+  const noLocator = zipOf(entries, "", { zip64: true });
+  const view = new DataView(noLocator.buffer);
+  view.setUint32(noLocator.length - 42, 0, true);
+  assert.throws(() => zipEntries(noLocator), (error) => error.reason === "damaged");
+  const farRecord = zipOf(entries, "", { zip64: true });
+  new DataView(farRecord.buffer).setUint32(farRecord.length - 34, farRecord.length, true);
+  assert.throws(() => zipEntries(farRecord), (error) => error.reason === "damaged");
+});
+
 test("the browser's inflate where node has it, fed a step at a time", async (t) => {
   if (!canInflate()) {
     t.skip("this node has no DecompressionStream for deflate-raw");
@@ -105,4 +123,39 @@ test("an entry that owns up to a size beyond the budget is never inflated", asyn
   await textOf(half, "a.xml", nodeInflate, budget);
   await assert.rejects(textOf(half, "a.xml", nodeInflate, budget),
     (error) => error.reason === "too large");
+});
+
+test("the end record: after the longest comment, and not the one inside a comment", async () => {
+  const entries = [{ name: "a.xml", data: "<a>Tulsov</a>" }];
+  // A whole end record of an empty archive inside the comment, its own
+  // comment empty: it ends short of the file's end.
+  const fake = "PK\x05\x06" + "\0".repeat(18);
+  const cases = [
+    ["a comment of 65,535 bytes", "x".repeat(65535)],
+    ["an end record inside the comment", fake + " and more"],
+    ["an end record at the comment's start, 65,535 bytes before the end", fake + "x".repeat(65513)],
+  ];
+  for (const [name, comment] of cases) {
+    const bytes = zipOf(entries, comment);
+    assert.deepEqual([...zipEntries(bytes).keys()], ["a.xml"], name);
+    assert.equal(await textOf(bytes, "a.xml"), "<a>Tulsov</a>", name);
+  }
+});
+
+test("of two entries of one name, the first is read; an entry is stopped at its size", async () => {
+  const twice = zipOf([{ name: "a.xml", data: "<first/>" }, { name: "a.xml", data: "<second/>" }]);
+  assert.equal(await textOf(twice, "a.xml"), "<first/>");
+  // An entry that says 10 bytes and inflates to megabytes: refused at the
+  // first piece past its size, the rest never inflated.
+  let pieces = 0;
+  const counting = async function* inflate(data) {
+    for await (const piece of nodeInflate(data)) {
+      ++pieces;
+      yield piece;
+    }
+  };
+  const lying = zipOf([{ name: "a.xml", data: "<a>" + " ".repeat(8 * 1024 * 1024) + "</a>",
+    size: 10 }]);
+  await assert.rejects(textOf(lying, "a.xml", counting), (error) => error.reason === "damaged");
+  assert.ok(pieces <= 2, pieces);
 });

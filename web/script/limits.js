@@ -27,6 +27,11 @@ export const characters = 16 * 1024 * 1024;
 // The sheets read of one workbook.
 export const sheets = 256;
 
+// The rows (a sheet's rows, its empty ones between included, or a text's
+// lines) read of one file: twice the largest real list, and a table the
+// teacher's page can still hold and scroll.
+export const rows = 200000;
+
 // The most compressed bytes handed to the inflater at once: deflate makes
 // up to about a thousand bytes of one, so that a step inflates at most a
 // few megabytes before the budget is asked again.
@@ -61,8 +66,9 @@ export const binaryProbe = 4096;
 // else) in between.
 export const taskMilliseconds = 40;
 
-// A file given up: `reason` is "too large" (a limit reached), "damaged"
-// (no zip, no XML, no sheet where one must be) or "empty".
+// A file given up: `reason` is "too large" (a limit reached), "too many
+// rows" (past `rows`), "damaged" (no zip, no XML, no sheet where one must
+// be) or "empty".
 export function refusal(reason) {
   const error = new Error(reason);
   error.reason = reason;
@@ -72,17 +78,29 @@ export function refusal(reason) {
 // A file's budget: what has been spent of each limit, and when the page
 // was last let go.
 export function newBudget() {
-  return { inflatedBytes: 0, cells: 0, characters: 0, sheets: 0, since: Date.now() };
+  return { inflatedBytes: 0, cells: 0, characters: 0, sheets: 0, rows: 0, since: Date.now() };
 }
 
-const limits = { inflatedBytes, cells, characters, sheets };
+const limits = { inflatedBytes, cells, characters, sheets, rows };
 
-// Spends `amount` of one limit; past it, the file is too large.
+// Spends `amount` of one limit; past it, the file is too large (has too
+// many rows).
 export function spend(budget, limit, amount) {
   budget[limit] += amount;
   if (budget[limit] > limits[limit]) {
-    throw refusal("too large");
+    throw refusal(limit === "rows" ? "too many rows" : "too large");
   }
+}
+
+// How many lines a text has, counted only up to `most + 1`, so that a
+// text of millions stops being counted where it is refused.
+export function linesUpTo(text, most) {
+  const ends = /\r\n|\r|\n/g;
+  let count = 0;
+  while (count <= most && ends.exec(text)) {
+    ++count;
+  }
+  return count + (/[^\r\n]$/.test(text) ? 1 : 0);
 }
 
 // Lets the browser run its other tasks once the reading has held it for

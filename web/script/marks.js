@@ -7,22 +7,65 @@ import { firstThenLast, studentReader, surnameWord } from "./students.js";
 import { traps } from "./traps.js";
 
 // The characters of a word that the program counts as "?": those code page
-// 866 lacks, which it reads as a question mark. `counted` is the word as
-// the program counts it, cut where the program cuts it.
+// 866 lacks, which it reads as a question mark, a combining mark shown
+// with the letter it sits on. `counted` is the word as the program counts
+// it, cut where the program cuts it.
 function lostCharacters(word, counted) {
   const typed = Array.from(word);
-  const lost = Array.from(counted).map((each, at) =>
-    (each === "?" && typed[at] !== "?" ? typed[at] : "")).filter(Boolean);
+  const lost = Array.from(counted).map((each, at) => {
+    if (each !== "?" || typed[at] === "?") {
+      return "";
+    }
+    return /\p{M}/u.test(typed[at]) && at > 0 ? typed[at - 1] + typed[at] : typed[at];
+  }).filter(Boolean);
   return Array.from(new Set(lost));
+}
+
+// The letters of one alphabet that look like the other's, Cyrillic to
+// Latin; and back.
+const latinLookalike = {
+  "А": "A", "В": "B", "Е": "E", "К": "K", "М": "M", "Н": "H", "О": "O", "Р": "P", "С": "C",
+  "Т": "T", "Х": "X", "У": "Y", "І": "I", "Ј": "J", "Ѕ": "S", "а": "a", "е": "e", "о": "o",
+  "р": "p", "с": "c", "у": "y", "х": "x", "і": "i", "ј": "j", "ѕ": "s",
+};
+const cyrillicLookalike = Object.fromEntries(Object.entries(latinLookalike)
+  .map(([cyrillic, latin]) => [latin, cyrillic]));
+
+function isCyrillic(letter) {
+  return /\p{Script=Cyrillic}/u.test(letter);
+}
+
+function isLatin(letter) {
+  return /\p{Script=Latin}/u.test(letter);
+}
+
+// A word with letters of both alphabets («Сhernov» with a Cyrillic С,
+// «Cоколов» with a Latin C) in the alphabet of its letters that have no
+// lookalike; on a tie, in `prefer`'s ("latin" or "cyrillic"). A word of one
+// alphabet is as it is.
+export function oneAlphabet(word, prefer = "cyrillic") {
+  const letters = Array.from(word);
+  if (!letters.some(isCyrillic) || !letters.some(isLatin)) {
+    return word;
+  }
+  const latin = letters.filter((each) => isLatin(each) && !cyrillicLookalike[each]).length;
+  const cyrillic = letters.filter((each) => isCyrillic(each) && !latinLookalike[each]).length;
+  const toLatin = latin > cyrillic || (latin === cyrillic && prefer === "latin");
+  const table = toLatin ? latinLookalike : cyrillicLookalike;
+  return letters.map((each) => table[each] || each).join("");
 }
 
 // Each mark of a row, in the order the table gives them. None holds a
 // semicolon, which joins them.
 export const marks = {
-  typographic: () => "знаки из Word (’, – и\u00a0т.\u00a0п.) заменены обычными",
+  typographic: () => "знаки из Word (’,\u00a0–\u00a0и\u00a0т.\u00a0п.) заменены обычными",
+  joined: () => "пробелы у\u00a0дефиса двойной фамилии убраны",
+  mixed: (row) => "в\u00a0слове смешаны кириллица и\u00a0латиница: учтено как " + row.unmixed,
+  broken: () => "в\u00a0строке испорченный символ (\ufffd): проверьте фамилию по\u00a0файлу",
   passport: () => "кириллица → латиница, как в\u00a0загранпаспорте",
   latin: (row) => (row.lost.length > 0
-    ? row.lost.join(" и\u00a0") + " нет в\u00a0кодировке 866: учтено как " + row.counted
+    ? row.lost.join(" и\u00a0") + " нет в\u00a0кодовой странице CP866: фамилия учтена как " +
+      row.counted
     : "не\u00a0из A–Z: " + row.other.join(", ")),
   capitals: () => "в\u00a0списке заглавными",
   capital: () => "первая буква строчная",
@@ -32,17 +75,22 @@ export const marks = {
 };
 
 // One student's row: the word counted (what a keyboard types for the
-// surname; a Cyrillic one by its passport spelling, one in capitals as a
-// student types it), the problems and what is to be said about them.
-// `count` is the module's row.
-function tableRow(student, count) {
+// surname, in one alphabet; a Cyrillic one by its passport spelling, one
+// in capitals as a student types it), the problems and what is to be said
+// about them. `count` is the module's row; `prefer`, the alphabet of most
+// of the list's surnames so far, settles a word of lookalikes alone.
+function tableRow(student, count, prefer) {
   const english = student.english && firstThenLast(student.surname);
-  const { written, keyboard } = surnameWord(student.surname, english);
+  const { written, keyboard: typed, joined } = surnameWord(student.surname, english);
+  const keyboard = oneAlphabet(typed, prefer);
   const passport = hasCyrillic(keyboard) ? passportSpelling(keyboard) : keyboard;
   const word = fromCapitals(passport);
   const counted = count(word);
   const found = {
-    typographic: written !== keyboard,
+    typographic: written !== typed && !joined,
+    joined: Boolean(joined),
+    mixed: keyboard !== typed,
+    broken: student.text.includes("\ufffd"),
     passport: passport !== keyboard,
     capitals: word !== passport,
     capital: traps(word).capital,
@@ -61,9 +109,10 @@ function tableRow(student, count) {
   // The word as the list spells it, as far as the program reads it.
   const read = ascii ? word.slice(0, counted.counted.length)
     : Array.from(word).slice(0, Array.from(counted.counted).length).join("");
+  // The arrow stays on the line of the word before it.
   return { line: student.line, name: student.name, text: student.text,
-    shown: found.passport ? keyboard + " \u2192 " + read : read, counted: counted.counted,
-    lost, other, ranges, found };
+    shown: found.passport ? keyboard + "\u00a0\u2192 " + read : read, counted: counted.counted,
+    lost, other, ranges, found, unmixed: keyboard };
 }
 
 function groupBy(rows, key) {
@@ -153,9 +202,15 @@ export function cellsOf(row) {
 export function tableReader(list, count) {
   const students = studentReader(list);
   const read = { rows: [], left: [], done: students.done, line: 0 };
+  const alphabets = { latin: 0, cyrillic: 0 };
   read.read = (most) => {
     const part = students.read(most);
-    const rows = part.rows.map((student) => tableRow(student, count));
+    const rows = part.rows.map((student) => {
+      const row = tableRow(student, count,
+        alphabets.latin > alphabets.cyrillic ? "latin" : "cyrillic");
+      alphabets[hasCyrillic(row.unmixed) ? "cyrillic" : "latin"] += 1;
+      return row;
+    });
     for (const row of rows) {
       row.twice = 0;
       row.same = 0;

@@ -2,11 +2,12 @@
 // cells, their repeats written out as the budget allows.
 
 import { cellCharacters, refusal, sheetColumns, spend } from "./limits.js";
-import { addRow, addText, newSheet, scanEntry } from "./sheet.js";
+import { addRow, addText, hideColumns, newSheet, scanEntry } from "./sheet.js";
 import { expanded } from "./xml.js";
 
 const tableNs = "urn:oasis:names:tc:opendocument:xmlns:table:1.0";
 const textNs = "urn:oasis:names:tc:opendocument:xmlns:text:1.0";
+const styleNs = "urn:oasis:names:tc:opendocument:xmlns:style:1.0";
 
 // A cell's run of spaces, cut from one string: the browsers' slices share
 // its characters, so that many runs in a cell take no memory of their own.
@@ -21,6 +22,7 @@ function count(element, name) {
 function addCell(row, text, times) {
   const cells = row.cells;
   if (text === "" || cells.length + row.pending >= sheetColumns) {
+    row.beyond = row.beyond || text !== "";
     row.pending += times;
     return;
   }
@@ -38,7 +40,8 @@ function addCell(row, text, times) {
 // entries, budget, inflate} (see zip.js). A cell's text is as shown: its
 // paragraphs on lines of their own, its spaces (text:s) and tabs written
 // out, and no annotation. A cell covered by a merged one keeps its place
-// and shows nothing, as in Calc.
+// and shows nothing, as in Calc. A table whose style does not display it
+// is a hidden sheet.
 export async function odsSheets(zip) {
   const sheets = [];
   let depth = 0; // of the element open
@@ -47,16 +50,34 @@ export async function odsSheets(zip) {
   let row = null;
   let cell = null;
   let paragraph = 0; // the depth of the cell's paragraph being read, 0 for none
+  let style = ""; // the table style being read
+  const hiddenStyles = new Set(); // the table styles that hide their tables
   await scanEntry(zip, zip.entries.get("content.xml"), {
     open(element) {
       ++depth;
       const { name, namespace } = element;
+      if (namespace === styleNs && name === "style") {
+        style = element.attributes[expanded(styleNs, "name")] || "";
+      } else if (namespace === styleNs && name === "table-properties" && style &&
+        element.attributes[expanded(tableNs, "display")] === "false") {
+        hiddenStyles.add(style);
+      }
       if (namespace === tableNs) {
         if (name === "table" && ++tables === 1) {
           spend(zip.budget, "sheets", 1);
           sheet = newSheet(element.attributes[expanded(tableNs, "name")] || "", zip.budget);
+          sheet.hidden = hiddenStyles.has(element.attributes[expanded(tableNs, "style-name")]);
+          sheet.columns = 0; // the columns its table-column elements have described
+        } else if (name === "table-column" && sheet && tables === 1) {
+          const times = count(element, "number-columns-repeated");
+          if (/^(collapse|filter)$/.test(element.attributes[expanded(tableNs, "visibility")] || "")) {
+            hideColumns(sheet, sheet.columns, sheet.columns + times - 1);
+          }
+          sheet.columns = Math.min(sheet.columns + times, sheetColumns);
         } else if (name === "table-row" && sheet && tables === 1) {
-          row = { cells: [], pending: 0, times: count(element, "number-rows-repeated") };
+          row = { cells: [], pending: 0, times: count(element, "number-rows-repeated"),
+            hidden: /^(collapse|filter)$/.test(element.attributes[expanded(tableNs, "visibility")] ||
+              "") };
         } else if ((name === "table-cell" || name === "covered-table-cell") && row &&
           tables === 1) {
           cell = { times: count(element, "number-columns-repeated"), covered: name !== "table-cell",
@@ -83,6 +104,9 @@ export async function odsSheets(zip) {
       if (depth === paragraph) {
         paragraph = 0;
       }
+      if (namespace === styleNs && name === "style") {
+        style = "";
+      }
       --depth;
       if (namespace !== tableNs) {
         return;
@@ -92,7 +116,8 @@ export async function odsSheets(zip) {
         sheets.push(sheet);
         sheet = null;
       } else if (name === "table-row" && row && tables === 1) {
-        addRow(sheet, row.cells, row.times);
+        addRow(sheet, row.cells, row.times, row.hidden);
+        sheet.beyond = sheet.beyond || Boolean(row.beyond);
         row = null;
       } else if ((name === "table-cell" || name === "covered-table-cell") && cell &&
         tables === 1) {

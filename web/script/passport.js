@@ -1,5 +1,9 @@
-// The Russian international passport's Latin spelling of a Cyrillic word
-// (ICAO Doc 9303), which is what a student who follows the prompt types.
+// The Latin spelling of a Cyrillic word as a passport gives it (ICAO Doc
+// 9303, Part 3, the table of Cyrillic characters), which is what a student
+// who follows the prompt types: Russian, and the other alphabets of the
+// table (Ukrainian і ї є ґ, Belarusian ў, Serbian and Macedonian ђ ј љ њ
+// ћ џ ѓ ќ ѕ). Its language's own exceptions (Belarusian г as h) are not
+// taken: the list does not say its language.
 
 const latinOf = {
   "а": "a", "б": "b", "в": "v", "г": "g", "д": "d", "е": "e", "ё": "e", "ж": "zh",
@@ -7,6 +11,8 @@ const latinOf = {
   "п": "p", "р": "r", "с": "s", "т": "t", "у": "u", "ф": "f", "х": "kh", "ц": "ts",
   "ч": "ch", "ш": "sh", "щ": "shch", "ъ": "ie", "ы": "y", "ь": "", "э": "e", "ю": "iu",
   "я": "ia",
+  "і": "i", "ї": "i", "є": "ie", "ґ": "g", "ў": "u", "ѵ": "y", "ѫ": "u", "ѓ": "g", "ђ": "d",
+  "ѕ": "dz", "ј": "j", "ќ": "k", "љ": "lj", "њ": "nj", "һ": "c", "џ": "dz",
 };
 
 function isCapital(letter) {

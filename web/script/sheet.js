@@ -2,7 +2,7 @@
 // every row and cell written out spent from the file's budget; an entry's
 // XML read into a sheet room; and a sheet as the list field holds it.
 
-import { cellCharacters, sheetRows, spend } from "./limits.js";
+import { cellCharacters, sheetColumns, sheetRows, spend } from "./limits.js";
 import { xmlScanner } from "./xml.js";
 import { entryText } from "./zip.js";
 
@@ -12,8 +12,13 @@ const noCells = Object.freeze([]);
 // has any: a sheet's empty repeats (a million rows) are never written out.
 // A sheet is read as its reader asks: `more()` reads on and resolves to
 // whether any is left, `done` says it is read, `stop()` gives up the rest.
+// `hidden` is whether the workbook hides it; `beyond`, whether it has text
+// past its largest row or column, which is not read; `hiddenRows` and
+// `hiddenColumns` the places of those it hides.
 export function newSheet(name, budget) {
-  return { name, rows: [], empty: 0, budget, done: false, more: async () => false, stop() {} };
+  return { name, rows: [], empty: 0, budget, done: false, hidden: false, beyond: false,
+    hiddenRows: [], hiddenColumns: [],
+    more: async () => false, stop() {} };
 }
 
 // Reads a sheet on until it has `count` rows or is read to its end.
@@ -26,8 +31,9 @@ export async function readSheet(sheet, count = Infinity) {
 
 // Adds a row `times` times (a repeated row). The empty rows before it are
 // written out with it; a row beyond the largest sheet is none a program
-// wrote, and it is not read.
-export function addRow(sheet, cells, times) {
+// wrote, and it is not read. A `hidden` row's places are kept in
+// `sheet.hiddenRows`.
+export function addRow(sheet, cells, times, hidden = false) {
   while (cells.length > 0 && cells[cells.length - 1] === "") {
     cells.pop();
   }
@@ -38,19 +44,32 @@ export function addRow(sheet, cells, times) {
   const room = sheetRows - sheet.rows.length - sheet.empty;
   if (room <= 0) {
     sheet.empty += times;
+    sheet.beyond = true;
     return;
   }
   const written = Math.min(times, room);
   const characters = cells.reduce((sum, cell) => sum + cell.length, 0);
+  spend(sheet.budget, "rows", sheet.empty + written);
   spend(sheet.budget, "cells", sheet.empty + written * (cells.length + 1));
   spend(sheet.budget, "characters", written * characters);
   for (; sheet.empty > 0; --sheet.empty) {
     sheet.rows.push(noCells);
   }
   for (let each = 0; each < written; ++each) {
+    if (hidden) {
+      sheet.hiddenRows.push(sheet.rows.length);
+    }
     sheet.rows.push(cells);
   }
   sheet.empty = times - written;
+}
+
+// Adds the columns from `first` to `last` (from 0) to those the sheet
+// hides, none beyond the largest sheet's.
+export function hideColumns(sheet, first, last) {
+  for (let column = Math.max(0, first); column <= Math.min(last, sheetColumns - 1); ++column) {
+    sheet.hiddenColumns.push(column);
+  }
 }
 
 // A cell's text as it is read, in pieces, kept to the longest a cell may
@@ -110,10 +129,30 @@ export async function scanEntry(zip, entry, handler) {
   }
 }
 
-// A sheet's rows as the list field holds them: tab-separated, quoted where
-// a cell holds a tab, a line break or begins with a quote.
-export function sheetText(rows) {
-  return rows.map((cells) => cells.map((cell) =>
+// A row as a line of the list field: tab-separated, quoted where a cell
+// holds a tab, a line break or begins with a quote.
+function rowText(cells) {
+  return cells.map((cell) =>
     /[\t\r\n]/.test(cell) || cell.charAt(0) === '"' ? '"' + cell.replace(/"/g, '""') + '"' : cell,
-  ).join("\t")).join("\n");
+  ).join("\t");
+}
+
+// A sheet's rows as the list field holds them (see rowText).
+export function sheetText(rows) {
+  return rows.map(rowText).join("\n");
+}
+
+// The lines of the list field (see sheetText) that the rows at `places`
+// start on, from 1: a cell's line breaks make its row more than one.
+export function rowLines(rows, places) {
+  const wanted = new Set(places);
+  const lines = [];
+  let line = 1;
+  rows.forEach((cells, at) => {
+    if (wanted.has(at)) {
+      lines.push(line);
+    }
+    line += 1 + (rowText(cells).match(/\r\n|\r|\n/g) || []).length;
+  });
+  return lines;
 }

@@ -3,10 +3,10 @@
 // many sheets name it.
 
 import { refusal, sheetColumns, spend } from "./limits.js";
-import { addRow, addText, columnOf, entryScan, newSheet, scanEntry } from "./sheet.js";
+import { addRow, addText, columnOf, entryScan, hideColumns, newSheet, scanEntry } from "./sheet.js";
 import { expanded } from "./xml.js";
 
-const relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+const relationshipsNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // The workbook's sheets, in its order: each one's name and relationship.
 async function workbookSheets(zip, entry) {
@@ -15,7 +15,8 @@ async function workbookSheets(zip, entry) {
     open(element) {
       if (element.name === "sheet") {
         found.push({ name: element.attributes.name || "",
-          link: element.attributes[expanded(relationships, "id")] });
+          link: element.attributes[expanded(relationshipsNs, "id")],
+          hidden: /hidden/i.test(element.attributes.state || "") });
       }
     },
     close() {},
@@ -24,20 +25,56 @@ async function workbookSheets(zip, entry) {
   return found;
 }
 
-// The parts the workbook's relationships point at, by their ids.
-async function workbookTargets(zip, entry) {
-  const targets = new Map();
+// A part's path from a relationship's target: one that begins with "/"
+// from the package's root, any other from the folder of the part whose
+// relationships name it, ".." and "." taken as they read.
+export function partPath(from, target) {
+  const parts = target.startsWith("/") ? [] : from.split("/").slice(0, -1);
+  for (const part of target.split("/")) {
+    if (part === "..") {
+      parts.pop();
+    } else if (part !== "." && part !== "") {
+      parts.push(part);
+    }
+  }
+  return parts.join("/");
+}
+
+// Where a part's relationships are: beside it, in _rels, named after it.
+function relationshipsOf(part) {
+  const at = part.lastIndexOf("/");
+  return part.slice(0, at + 1) + "_rels/" + part.slice(at + 1) + ".rels";
+}
+
+// A part's relationships: each one's id, the last word of its type
+// ("officeDocument", "worksheet", "sharedStrings") and the path of the part
+// it points at. None for a part with no relationships.
+async function relationships(zip, part) {
+  const entry = zip.entries.get(relationshipsOf(part));
+  const found = [];
+  if (!entry) {
+    return found;
+  }
   await scanEntry(zip, entry, {
     open(element) {
-      if (element.name === "Relationship") {
-        const target = (element.attributes.Target || "").replace(/^\/?(xl\/)?/, "");
-        targets.set(element.attributes.Id, "xl/" + target);
+      if (element.name === "Relationship" && element.attributes.TargetMode !== "External") {
+        found.push({ id: element.attributes.Id, type: (element.attributes.Type || "")
+          .split("/").pop(), path: partPath(part, element.attributes.Target || "") });
       }
     },
     close() {},
     text() {},
   });
-  return targets;
+  return found;
+}
+
+// The workbook's part: the one the package's relationships name as its
+// document, else where Excel puts it.
+async function workbookPart(zip) {
+  const root = await relationships(zip, "");
+  const document = root.find((each) => each.type === "officeDocument" &&
+    zip.entries.has(each.path));
+  return document ? document.path : "xl/workbook.xml";
 }
 
 // The shared strings, each its runs' text: a phonetic reading (rPh), which
@@ -91,15 +128,27 @@ function sharedStrings(zip, entry) {
 }
 
 // A row's cells as the list has them, its shared strings read: each at
-// its column (one without follows the last with text), none beyond the
-// largest sheet's last.
-function rowCells(placed, strings) {
+// its column (one without follows the one before, an empty one too), none
+// beyond the largest sheet's last, which the sheet is told of
+// (`sheet.beyond`). A shared string the table has not is a damaged file.
+function rowCells(placed, strings, sheet) {
   const cells = [];
+  let next = 0;
   for (const cell of placed) {
-    const at = cell.at >= 0 ? cell.at : cells.length;
-    const text = cell.type === "s" ? strings[Number(cell.value)] || ""
-      : cell.type === "inlineStr" ? cell.inline : cell.value;
-    if (text !== "" && at < sheetColumns) {
+    const at = cell.at >= 0 ? cell.at : next;
+    next = at + 1;
+    let text = cell.type === "inlineStr" ? cell.inline : cell.value;
+    if (cell.type === "s") {
+      const index = Number(cell.value);
+      if (cell.value.trim() !== "" && !(Number.isInteger(index) && index >= 0 &&
+          index < strings.length)) {
+        throw refusal("damaged");
+      }
+      text = cell.value.trim() === "" ? "" : strings[index];
+    }
+    if (text !== "" && at >= sheetColumns) {
+      sheet.beyond = true;
+    } else if (text !== "") {
       while (cells.length < at) {
         cells.push("");
       }
@@ -132,18 +181,22 @@ function sheetRows(zip, entry, name, shared) {
   const pending = []; // the piece's rows: their cells placed, and how many times each is written
   let last = 0;
   let placed = null;
+  let hidden = false; // the row's, as the sheet hides it
   let cell = null;
   let phonetic = 0;
   let inText = false;
   const scan = entryScan(zip, entry, {
     open(element) {
-      if (element.name === "row") {
+      if (element.name === "col" && /^(1|true)$/.test(element.attributes.hidden || "")) {
+        hideColumns(sheet, Number(element.attributes.min) - 1, Number(element.attributes.max) - 1);
+      } else if (element.name === "row") {
         const number = Number(element.attributes.r) || last + 1;
         if (number - last > 1) {
           pending.push({ placed: [], times: number - last - 1 });
         }
         last = Math.max(last, number);
         placed = [];
+        hidden = /^(1|true)$/.test(element.attributes.hidden || "");
       } else if (element.name === "c" && placed) {
         const column = columnOf(element.attributes.r);
         cell = { at: column, type: element.attributes.t || "", value: "", inline: "" };
@@ -155,7 +208,7 @@ function sheetRows(zip, entry, name, shared) {
     },
     close(element) {
       if (element.name === "row" && placed) {
-        pending.push({ placed, times: 1 });
+        pending.push({ placed, times: 1, hidden });
         placed = null;
       } else if (element.name === "c" && cell) {
         placed.push(cell);
@@ -182,7 +235,7 @@ function sheetRows(zip, entry, name, shared) {
     // their checksum vouches for those the rows took.
     await shared.upTo(left ? lastShared(pending) : Infinity);
     for (const row of pending) {
-      addRow(sheet, rowCells(row.placed, shared.strings), row.times);
+      addRow(sheet, rowCells(row.placed, shared.strings, sheet), row.times, row.hidden);
     }
     pending.length = 0;
     return left;
@@ -192,26 +245,36 @@ function sheetRows(zip, entry, name, shared) {
 }
 
 // The sheets of an .xlsx, each the workbook names, in its order, as sheet
-// rooms with no row read yet (see sheet.js). `zip` is {bytes, entries,
-// budget, inflate} (see zip.js).
+// rooms with no row read yet (see sheet.js). The workbook, its sheets and
+// its shared strings are found through the package's relationships, as
+// any writer may place them. `zip` is {bytes, entries, budget, inflate}
+// (see zip.js).
 export async function xlsxSheets(zip) {
   const entry = (name) => zip.entries.get(name);
-  const named = await workbookSheets(zip, entry("xl/workbook.xml"));
-  const links = entry("xl/_rels/workbook.xml.rels");
-  const targets = links ? await workbookTargets(zip, links) : new Map();
-  const shared = sharedStrings(zip, entry("xl/sharedStrings.xml"));
+  const workbook = await workbookPart(zip);
+  if (!entry(workbook)) {
+    throw refusal("damaged");
+  }
+  const named = await workbookSheets(zip, entry(workbook));
+  const links = await relationships(zip, workbook);
+  const strings = links.find((each) => each.type === "sharedStrings");
+  const shared = sharedStrings(zip, entry(strings ? strings.path
+    : partPath(workbook, "sharedStrings.xml")));
   // Each part by its place in the file, read once: a sheet named again, or
   // under another name, is the same sheet.
   const read = new Set();
   const result = [];
   for (const sheet of named) {
-    const part = entry(targets.get(sheet.link));
+    const link = links.find((each) => each.id === sheet.link);
+    const part = link ? entry(link.path) : null;
     if (!part || read.has(part.local)) {
       continue;
     }
     read.add(part.local);
     spend(zip.budget, "sheets", 1);
-    result.push(sheetRows(zip, part, sheet.name, shared));
+    const rows = sheetRows(zip, part, sheet.name, shared);
+    rows.hidden = sheet.hidden;
+    result.push(rows);
   }
   if (result.length === 0) {
     throw refusal("damaged"); // a workbook with no sheet

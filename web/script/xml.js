@@ -34,8 +34,9 @@ function character(code) {
   return String.fromCodePoint(code);
 }
 
-// Text with its references expanded.
-function decoded(text) {
+// Text with its references expanded: the five predefined entities and
+// character references of characters XML has; any other is malformed.
+export function decoded(text) {
   if (text.indexOf("&") < 0) {
     return text;
   }
@@ -87,7 +88,7 @@ function spaceEnd(text, at) {
 // Where the markup other than a start tag that begins with "<" at `at`
 // ends (just past its ">"), or -1 when the text ends before it does.
 // `final`: no more text comes.
-function markupEnd(text, at, final) {
+export function markupEnd(text, at, final) {
   const next = text.charAt(at + 1);
   const past = (terminator, from) => {
     const found = text.indexOf(terminator, from);
@@ -143,6 +144,193 @@ function doctypeEnd(text, from) {
   return -1;
 }
 
+// An attribute's value as its element has it: its line breaks and tabs
+// as spaces, as XML normalises them, then its references expanded (a
+// reference's line break stays one).
+export function attributeValue(value) {
+  return /[\t\n\r&]/.test(value) ? decoded(value.replace(/[\t\n\r]/g, " ")) : value;
+}
+
+// The attribute `key="value"` that begins at `at`, after the space before
+// it: {key, value (as written), end: just past its closing quote}; null
+// when the text ends before it does (and more may come: not `final`).
+export function readAttribute(source, at, final) {
+  const incomplete = () => (final ? fail() : null);
+  const keyEnd = nameEnd(source, at);
+  if (keyEnd === at) {
+    return fail();
+  }
+  let position = spaceEnd(source, keyEnd);
+  if (position >= source.length) {
+    return incomplete();
+  }
+  if (source.charCodeAt(position) !== 0x3d) {
+    return fail();
+  }
+  position = spaceEnd(source, position + 1);
+  if (position >= source.length) {
+    return incomplete();
+  }
+  const quote = source.charAt(position);
+  if (quote !== '"' && quote !== "'") {
+    return fail();
+  }
+  const close = source.indexOf(quote, position + 1);
+  if (close < 0) {
+    return incomplete();
+  }
+  const value = source.slice(position + 1, close);
+  if (value.indexOf("<") >= 0) {
+    return fail();
+  }
+  return { key: source.slice(at, keyEnd), value, end: close + 1 };
+}
+
+// The start tag that begins with "<" at `at`, as written: {qualified: its
+// name, attributes: [key, value, ...] (values as their element has them),
+// selfClosing, end: just past its ">"}; null when the text ends before it
+// does. Its names are not resolved.
+export function readStartTag(source, at, final) {
+  const incomplete = () => (final ? fail() : null);
+  let position = nameEnd(source, at + 1);
+  if (position === at + 1) {
+    return position < source.length ? fail() : incomplete();
+  }
+  const tag = { qualified: source.slice(at + 1, position), attributes: [], selfClosing: false,
+    end: 0 };
+  for (;;) {
+    const spaced = position;
+    position = spaceEnd(source, position);
+    if (position >= source.length) {
+      return incomplete();
+    }
+    const c = source.charCodeAt(position);
+    if (c === 0x3e) {
+      tag.end = position + 1;
+      return tag;
+    }
+    if (c === 0x2f) {
+      if (position + 1 >= source.length) {
+        return incomplete();
+      }
+      if (source.charCodeAt(position + 1) !== 0x3e) {
+        return fail();
+      }
+      tag.selfClosing = true;
+      tag.end = position + 2;
+      return tag;
+    }
+    if (position === spaced) {
+      return fail(); // an attribute run into the name or into the one before
+    }
+    const attribute = readAttribute(source, position, final);
+    if (!attribute) {
+      return null;
+    }
+    tag.attributes.push(attribute.key, attributeValue(attribute.value));
+    position = attribute.end;
+  }
+}
+
+// Whether an attribute's key declares a namespace: xmlns, xmlns:prefix.
+function declaresNamespace(key) {
+  return key === "xmlns" || key.startsWith("xmlns:");
+}
+
+// The namespaces in scope: each prefix's bindings, innermost last, so
+// that a lookup costs the same at any depth. "" is the default namespace.
+export function newBindings() {
+  return new Map([["", [""]], ["xml", [xmlNamespace]]]);
+}
+
+// The namespace a prefix is bound to, undefined for none.
+export function boundTo(bindings, prefix) {
+  const stack = bindings.get(prefix);
+  return stack && stack.length > 0 ? stack[stack.length - 1] : undefined;
+}
+
+// Binds the prefixes a start tag's attributes declare; gives them, to be
+// unbound when its element closes.
+export function bind(bindings, attributes) {
+  const declared = [];
+  for (let each = 0; each < attributes.length; each += 2) {
+    const key = attributes[each];
+    if (declaresNamespace(key)) {
+      const prefix = key === "xmlns" ? "" : key.slice(6);
+      if (!bindings.has(prefix)) {
+        bindings.set(prefix, []);
+      }
+      bindings.get(prefix).push(attributes[each + 1]);
+      declared.push(prefix);
+    }
+  }
+  return declared;
+}
+
+// Unbinds the prefixes an element declared.
+export function unbind(bindings, declared) {
+  for (const prefix of declared) {
+    bindings.get(prefix).pop();
+  }
+}
+
+// A qualified name as {namespace, name}: an element's unprefixed name is in
+// the default namespace, an attribute's in none. An unbound prefix, or an
+// empty local name, is malformed.
+export function resolveName(bindings, qualified, attribute) {
+  const colon = qualified.indexOf(":");
+  if (colon < 0) {
+    return { namespace: attribute ? "" : boundTo(bindings, ""), name: qualified };
+  }
+  const namespace = boundTo(bindings, qualified.slice(0, colon));
+  if (namespace === undefined || colon === qualified.length - 1) {
+    throw malformed();
+  }
+  return { namespace, name: qualified.slice(colon + 1) };
+}
+
+// A start tag's attributes by their keys (see `expanded`), its namespace
+// declarations left out; one named twice is malformed, however written.
+export function attributesOf(bindings, attributes) {
+  const found = Object.create(null); // no name of Object.prototype is taken for one
+  for (let each = 0; each < attributes.length; each += 2) {
+    const key = attributes[each];
+    if (declaresNamespace(key)) {
+      continue;
+    }
+    let keyOf = key;
+    if (key.indexOf(":") >= 0) {
+      const own = resolveName(bindings, key, true);
+      keyOf = expanded(own.namespace, own.name);
+    }
+    if (found[keyOf] !== undefined) {
+      throw malformed();
+    }
+    found[keyOf] = attributes[each + 1];
+  }
+  return found;
+}
+
+// Whether an end tag that spans `at` to `end` closes `element`: its name
+// the element's as written, and nothing but space after it.
+export function closes(source, at, end, element) {
+  const close = nameEnd(source, at + 2);
+  return Boolean(element) && source.slice(at + 2, close) === element.qualified &&
+    spaceEnd(source, close) === end - 1;
+}
+
+// Where the text that begins at `at` may be told up to, before the next
+// "<" or the end of `source`: a reference cut by the piece's end waits for
+// the rest of it, unless no more text comes (`final`).
+export function textEnd(source, at, final) {
+  const lt = source.indexOf("<", at);
+  if (lt >= 0) {
+    return lt;
+  }
+  const amp = source.lastIndexOf("&");
+  return !final && amp >= at && source.indexOf(";", amp) < 0 ? amp : source.length;
+}
+
 // A scanner that tells `handler` what it reads: open(element) and
 // close(element) for each element, where element is {name: its local name,
 // namespace, attributes: by their keys (see `expanded`)}, and text(text)
@@ -151,12 +339,7 @@ function doctypeEnd(text, from) {
 // the "damaged" refusal at the first thing that is no well-formed XML.
 export function xmlScanner(handler) {
   const open = [];
-  // Each prefix's bindings, innermost last: a lookup costs the same at any depth.
-  const bindings = new Map([["", [""]], ["xml", [xmlNamespace]]]);
-  const bound = (prefix) => {
-    const stack = bindings.get(prefix);
-    return stack && stack.length > 0 ? stack[stack.length - 1] : undefined;
-  };
+  const bindings = newBindings();
   let rooted = false;
   let rest = "";
   // A markup longer than what is kept waits for as much text again before
@@ -178,179 +361,73 @@ export function xmlScanner(handler) {
     handler.text(decoded(run));
   }
 
-  function resolve(qualified, attribute) {
-    const colon = qualified.indexOf(":");
-    if (colon < 0) {
-      return { namespace: attribute ? "" : bound(""), name: qualified };
-    }
-    const namespace = bound(qualified.slice(0, colon));
-    if (namespace === undefined || colon === qualified.length - 1) {
-      throw malformed();
-    }
-    return { namespace, name: qualified.slice(colon + 1) };
-  }
-
-  // Reads the start tag at `at`; returns where it ends, or -1 when the
-  // text ends before it does.
-  function startTag(source, at, final) {
-    const length = source.length;
-    let position = nameEnd(source, at + 1);
-    if (position === at + 1) {
-      return position < length || final ? fail() : -1;
-    }
-    const qualified = source.slice(at + 1, position);
-    const raw = [];
-    let declares = false;
-    let selfClosing = false;
-    for (;;) {
-      const spaced = position;
-      position = spaceEnd(source, position);
-      if (position >= length) {
-        return final ? fail() : -1;
-      }
-      const c = source.charCodeAt(position);
-      if (c === 0x3e) {
-        ++position;
-        break;
-      }
-      if (c === 0x2f) {
-        if (position + 1 >= length) {
-          return final ? fail() : -1;
-        }
-        if (source.charCodeAt(position + 1) !== 0x3e) {
-          return fail();
-        }
-        position += 2;
-        selfClosing = true;
-        break;
-      }
-      const keyEnd = nameEnd(source, position);
-      if (position === spaced || keyEnd === position) {
-        return fail(); // an attribute run into the name, or none
-      }
-      const key = source.slice(position, keyEnd);
-      position = spaceEnd(source, keyEnd);
-      if (position >= length) {
-        return final ? fail() : -1;
-      }
-      if (source.charCodeAt(position) !== 0x3d) {
-        return fail();
-      }
-      position = spaceEnd(source, position + 1);
-      if (position >= length) {
-        return final ? fail() : -1;
-      }
-      const quote = source.charAt(position);
-      if (quote !== '"' && quote !== "'") {
-        return fail();
-      }
-      const close = source.indexOf(quote, position + 1);
-      if (close < 0) {
-        return final ? fail() : -1;
-      }
-      const value = source.slice(position + 1, close);
-      if (value.indexOf("<") >= 0) {
-        return fail();
-      }
-      raw.push(key, /[\t\n\r&]/.test(value) ? decoded(value.replace(/[\t\n\r]/g, " ")) : value);
-      declares = declares || key.startsWith("xmlns");
-      position = close + 1;
-    }
+  function openElement(tag) {
     if (rooted && open.length === 0) {
       throw malformed(); // a second root
     }
-    const declared = [];
-    const attributes = Object.create(null); // no name of Object.prototype is taken for one
-    for (let each = 0; each < raw.length; each += 2) {
-      const key = raw[each];
-      if (declares && (key === "xmlns" || key.startsWith("xmlns:"))) {
-        const prefix = key === "xmlns" ? "" : key.slice(6);
-        if (!bindings.has(prefix)) {
-          bindings.set(prefix, []);
-        }
-        bindings.get(prefix).push(raw[each + 1]);
-        declared.push(prefix);
-      }
-    }
-    for (let each = 0; each < raw.length; each += 2) {
-      const key = raw[each];
-      if (declares && (key === "xmlns" || key.startsWith("xmlns:"))) {
-        continue;
-      }
-      let expandedKey = key;
-      if (key.indexOf(":") >= 0) {
-        const own = resolve(key, true);
-        expandedKey = expanded(own.namespace, own.name);
-      }
-      if (attributes[expandedKey] !== undefined) {
-        throw malformed();
-      }
-      attributes[expandedKey] = raw[each + 1];
-    }
-    const resolved = resolve(qualified, false);
-    const element = { name: resolved.name, namespace: resolved.namespace, attributes, qualified,
-      declared };
+    const declared = bind(bindings, tag.attributes);
+    const attributes = attributesOf(bindings, tag.attributes);
+    const { name, namespace } = resolveName(bindings, tag.qualified, false);
+    const element = { name, namespace, attributes, qualified: tag.qualified, declared };
     rooted = true;
     open.push(element);
     handler.open(element);
-    if (selfClosing) {
-      unbind(open.pop());
-      handler.close(element);
+    if (tag.selfClosing) {
+      closeElement();
     }
-    return position;
   }
 
-  function endTag(source, at, end) {
-    const close = nameEnd(source, at + 2);
-    const element = open[open.length - 1];
-    if (!element || source.slice(at + 2, close) !== element.qualified ||
-      spaceEnd(source, close) !== end - 1) {
-      throw malformed();
-    }
-    unbind(open.pop());
+  function closeElement() {
+    const element = open.pop();
+    unbind(bindings, element.declared);
     handler.close(element);
   }
 
-  function unbind(element) {
-    for (const prefix of element.declared) {
-      bindings.get(prefix).pop();
+  // Tells the markup that begins with "<" at `lt`; gives where it ends, or
+  // -1 when the text ends before it does.
+  function markup(source, lt, final) {
+    const next = source.charAt(lt + 1);
+    if (next !== "/" && next !== "!" && next !== "?" && next !== "") {
+      const tag = readStartTag(source, lt, final);
+      if (tag) {
+        openElement(tag);
+      }
+      return tag ? tag.end : -1;
     }
+    const end = markupEnd(source, lt, final);
+    if (end < 0) {
+      return end;
+    }
+    if (next === "/") {
+      if (!closes(source, lt, end, open[open.length - 1])) {
+        throw malformed();
+      }
+      closeElement();
+    } else if (next === "!" && source.startsWith("<![CDATA[", lt)) {
+      if (open.length === 0) {
+        throw malformed();
+      }
+      handler.text(source.slice(lt + 9, end - 3));
+    }
+    return end;
   }
 
   // Reads what it can of `source`; returns what is left for the next piece.
   function scan(source, final) {
     let at = 0;
     for (;;) {
-      const lt = source.indexOf("<", at);
-      if (lt < 0) {
-        // A reference cut by the piece's end waits for the rest of it.
-        let safe = source.length;
-        const amp = source.lastIndexOf("&");
-        if (!final && amp >= at && source.indexOf(";", amp) < 0) {
-          safe = amp;
-        }
-        text(source.slice(at, safe));
-        return source.slice(safe);
+      const end = textEnd(source, at, final);
+      text(source.slice(at, end));
+      if (end >= source.length || source.charAt(end) !== "<") {
+        return source.slice(end);
       }
-      text(source.slice(at, lt));
-      const next = source.charAt(lt + 1);
-      const end = next === "/" || next === "!" || next === "?" || next === ""
-        ? markupEnd(source, lt, final) : startTag(source, lt, final);
-      if (end < 0) {
+      at = markup(source, end, final);
+      if (at < 0) {
         if (final) {
           throw malformed();
         }
-        return source.slice(lt);
+        return source.slice(end);
       }
-      if (next === "/") {
-        endTag(source, lt, end);
-      } else if (next === "!" && source.startsWith("<![CDATA[", lt)) {
-        if (open.length === 0) {
-          throw malformed();
-        }
-        handler.text(source.slice(lt + 9, end - 3));
-      }
-      at = end;
     }
   }
 
