@@ -163,7 +163,9 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
                                     plain,
                                     columns_of(fd),
                                     rows_of(fd),
-                                    static_cast<std::size_t>(e.pending)};
+                                    static_cast<std::size_t>(e.pending),
+                                    charset.text == locale_text::eight_bit &&
+                                        charset.set == eight_bit_set::iso_8859_5};
         e.editor = start_editor(start);
         got = edit(e) < 0 ? -1 : 0;
     }
