@@ -12,9 +12,10 @@
 #include <signal.h>
 #include <termios.h>
 
-// How long the rest of a key's escape sequence may lag behind its ESC. The
-// terminal sends a sequence in one go, so anything slower is a second key.
-const int escape_timeout_ms = 50;
+// How long the rest of a key's escape sequence may lag behind its ESC:
+// readline's keyseq-timeout. A terminal sends a sequence in one go, but a
+// slow link (ssh) may part it; anything slower is a second key.
+const int escape_timeout_ms = 500;
 
 struct raw_mode_request {
     int fd;
