@@ -30,7 +30,9 @@ from console_program import (HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
                              read_screen, start_bash, take_terminal, type_keys, wait_until)
 
 KOI8_LOCALE = {"LC_ALL": "ru_RU.KOI8-R"}
-CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r"}
+ISO_8859_5_LOCALE = {"LC_ALL": "ru_RU.ISO-8859-5"}
+CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r",
+         "ru_RU.ISO-8859-5": "iso8859_5"}
 
 LEFT, RIGHT, HOME, END = b"\x1b[D", b"\x1b[C", b"\x1b[H", b"\x1b[F"
 DELETE, INSERT = b"\x1b[3~", b"\x1b[2~"
@@ -121,6 +123,15 @@ def cases():
         Case("ctrl_s_goes_in", [b"Tul\x13sov\r"], b"Tul\x13sov", ["Tul^Ssov"]),
         Case("a_c1_control_is_shown_as_a_question_mark", ["Tul\u0085sov\r".encode()],
              b"Tul?sov", ["Tul?sov"]),
+        # In ISO-8859-5 the bytes 0x80 to 0x9F are those controls too: 0x9B
+        # is CSI, and CSI 2 J would clear the screen.
+        Case("a_c1_control_of_iso_8859_5_is_shown_as_a_question_mark", [b"Tul\x9b2Jsov\r"],
+             b"Tul?2Jsov", ["Tul?2Jsov"], locale=ISO_8859_5_LOCALE),
+        # In code page 866 (LANG=C) the same bytes are letters: each a
+        # character, Backspace erasing one.
+        Case("code_page_866_letters_are_one_byte_each",
+             ["Краб".encode("cp866"), b"\x7f", b"\r"], "Кра".encode("cp866"), ["Кра"],
+             locale={"LC_ALL": "C"}),
         Case("keys_passed_over_whole", [b"Tul", b"\x1b[A", b"\x1b[B", b"\x1bOP", b"\x1bx",
                                         b"\x1b[M !!", b"\x1b[<0;3;4M", b"sov\r"], b"Tulsov",
              ["Tulsov"]),
@@ -128,6 +139,11 @@ def cases():
              b"Tulsov*+,-./", ["Tulsov*+,-./"]),
         Case("esc_empties_the_line", [b"Petrov", b"\x1b", Shown(b"\r\x1b[J"), b"Tulsov\r"],
              b"Tulsov", ["Tulsov"]),
+        # Over ssh an arrow's ESC and its rest may come apart: within half a
+        # second they are the arrow, as readline has it.
+        *[Case(f"an_arrow_whose_rest_is_{int(late * 1000)}_ms_late",
+               [b"Tulsv", Shown(b"Tulsv"), b"\x1b", Late(late), b"[D", b"o\r"], b"Tulsov",
+               ["Tulsov"]) for late in (0.08, 0.25)],
         Case("ctrl_d_on_an_empty_line_ends_the_input", [b"\x04"], b"", []),
         Case("enter_as_line_feed", [b"Tulsov\n"], b"Tulsov", ["Tulsov"]),
         Case("enter_on_an_empty_line_waits_for_the_word", [b"\r", b"Tulsov\r"], b"Tulsov",
@@ -141,6 +157,19 @@ def cases():
              "Иванов".encode("cp866"), ["Иванов"], locale=KOI8_LOCALE),
         Case("wide_characters", ["字漢Tulsov".encode(), HOME, DELETE, b"\r"], b"?Tulsov",
              ["漢Tulsov"]),
+        # Wide by Unicode, and once taken for one column: a line of two rows
+        # is redrawn from its first.
+        *[Case(f"{name}_in_a_wrapped_line", [f"Tulsv {wide}{'y' * 10}".encode(), HOME,
+                                              *[RIGHT] * 4, b"o\r"], b"Tulsov",
+               [f"Tulsov {wide}yyyyy", "y" * 5], columns=30)
+          for name, wide in (("emoji", "\u2705\u26a1\u2b50\u23f0" * 2 + "\u2705"),
+                             ("tangut_and_kana", "\U00017000\U00017001\U0001b001" * 3))],
+        # A session leader's Ctrl+Z is discarded (xterm -e, ssh -t): the
+        # screen is as it was, and the line is drawn again from its first row.
+        Case("ctrl_z_at_a_session_leader_redraws_in_place",
+             [b"Tulsov " + b"y" * 53, Shown(b"y" * 53), b"\x1a",
+              Shown(b"\r\x1b[JTulsov " + b"y" * 53), b"\r"], b"Tulsov",
+             ["Tulsov " + "y" * 23, "y" * 30], columns=30),
         Case("combining_marks_go_with_their_letter",
              ["e\u0301Tulsove\u0301".encode(), b"\x7f", HOME, DELETE, b"\r"], b"Tulsov",
              ["Tulsov"]),

@@ -14,7 +14,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "support"))
 
-from console_program import (HEAD, PASTE_MODE, TAIL, binary, close, drain_screen, expected_report, finish,
+from console_program import (HEAD, PASTE_MODE, TAIL, binary, bytes_read, close, drain_screen, expected_report, finish,
                              is_raw, on_screen, read_screen, start_bash, start_in_terminal, type_keys,
                              wait_for_editing, wait_for_raw_mode, wait_until, waiting_call)
 import job_shell
@@ -119,6 +119,38 @@ class LineEditor(unittest.TestCase):
         self.assertEqual(finish(session), ord("q"))
         self.assertIn(on_screen(expected_report(word)), session.screen)
         self.assertEqual(termios.tcgetattr(session.slave), session.before)
+
+    def test_an_ending_signal_while_output_is_suspended(self):
+        # Output suspended on the terminal's own side (as Ctrl+S does; on
+        # Linux the master's side would not stop the program's writes), and
+        # a key whose echo cannot go out, or none: each ending signal, from
+        # kill or from the keyboard, still ends the program by itself within
+        # a second, the modes put back. Paste bracketing's switch back, which
+        # cannot go out either, is dropped.
+        for name, echo, key, number in (("sigterm", True, None, signal.SIGTERM),
+                                        ("sigint", True, None, signal.SIGINT),
+                                        ("sigquit", True, None, signal.SIGQUIT),
+                                        ("sighup", True, None, signal.SIGHUP),
+                                        ("ctrl_c", True, b"\x03", signal.SIGINT),
+                                        ("ctrl_backslash", True, b"\x1c", signal.SIGQUIT),
+                                        ("sigterm_with_no_echo", False, None, signal.SIGTERM)):
+            with self.subTest(name):
+                session, _ = self.editing_session(b"Tul")
+                pid = session.process.pid
+                termios.tcflow(session.slave, termios.TCOOFF)
+                self.addCleanup(termios.tcflow, session.slave, termios.TCOON)
+                if echo:
+                    before = bytes_read(pid)
+                    type_keys(session, b"s")
+                    # Read, and blocked since: in the echo, which cannot go out.
+                    wait_until(lambda: bytes_read(pid) > before and waiting_call(pid) is not None,
+                               "the key read and its echo waiting", 5, interval=0.01)
+                if key is None:
+                    session.process.send_signal(number)
+                else:
+                    type_keys(session, key)
+                self.assertEqual(finish(session, timeout=1.0), -number)
+                self.assertEqual(termios.tcgetattr(session.slave), session.before)
 
     def test_ctrl_z_that_nothing_could_continue_goes_on_editing(self):
         # No shell could continue the program, so the kernel discards its
