@@ -106,11 +106,13 @@ def main():
 
 const char unicode_version[] = "{version}";
 
+// clang-format off
 // General categories Mn, Me and Cf.
 {table("zero_width", ranges(zero))}
 
 // East_Asian_Width W and F, and the unassigned code points that default to W.
 {table("wide", ranges(wide))}
+// clang-format on
 
 #endif""")
 
