@@ -550,6 +550,8 @@ class RealShell(unittest.TestCase):
         # drawn so before.
         wait_until(lambda: b"\r\x1b[J" + line in drain_screen(shell, 0.05)[shown:],
                    "the line drawn again after fg", 5)
+        self.assertEqual(shell.screen[shown:].count(PASTE_MODE[0]), 1,
+                         "bracketed paste asked for once after fg")
         rows = rendered(bytes(shell.screen), "cp866", 80)
         fg_row = max(i for i, row in enumerate(rows) if row.endswith("fg"))
         # The job's command takes more than a row where the program's path

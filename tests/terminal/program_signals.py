@@ -14,7 +14,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "support"))
 
-from console_program import (HEAD, PASTE_MODE, TAIL, binary, bytes_read, close, drain_screen, expected_report, finish,
+from console_program import (HEAD, PASTE_MODE, TAIL, binary, bytes_read, close, is_editing,
+                             pending_input, drain_screen, expected_report, finish,
                              is_raw, on_screen, read_screen, start_bash, start_in_terminal, type_keys,
                              wait_for_editing, wait_for_raw_mode, wait_until, waiting_call)
 import job_shell
@@ -209,6 +210,46 @@ class JobControl(unittest.TestCase):
         type_keys(job, b"g")
         self.assertEqual(job_shell.next_event(job), f"exited {ord('g')}")
         self.assertEqual(termios.tcgetattr(job.slave), before)
+
+    def test_a_stop_within_a_keys_sequence_at_the_key_wait(self):
+        # ESC, a stop and fg, then the rest of the arrow: still the arrow,
+        # and nothing of it is left for the shell.
+        job, before = self.waiting_job(restore_modes=False)
+        read = bytes_read(job.pid)
+        type_keys(job, b"\x1b")
+        wait_until(lambda: bytes_read(job.pid) > read, "the ESC read", 5, interval=0.001)
+        self.stop(job, before)
+        job_shell.resume(job)
+        wait_for_raw_mode(job)
+        type_keys(job, b"[A")
+        self.assertEqual(job_shell.next_event(job), "exited 224")
+        self.assertEqual(pending_input(job), b"")
+
+    def test_a_line_editors_sequence_split_by_a_stop_and_bg(self):
+        # ESC of an arrow, then a stop, bg (where the read stops the program
+        # again) and fg before the rest: the arrow still moves the cursor,
+        # the line is not emptied.
+        job = job_shell.start(restore_modes=True)
+        self.addCleanup(job_shell.close, job)
+        read_screen(job, on_screen(HEAD))
+        wait_until(lambda: is_editing(job) and waiting_call(job.pid) is not None,
+                   "the line editor's wait", 5, interval=0.01)
+        type_keys(job, b"Tulsv")
+        read_screen(job, b"Tulsv")
+        read = bytes_read(job.pid)
+        type_keys(job, b"\x1b")
+        wait_until(lambda: bytes_read(job.pid) > read, "the ESC read", 5, interval=0.001)
+        os.kill(job.pid, signal.SIGTSTP)
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        job_shell.resume_in_background(job)
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTTIN))
+        job_shell.resume(job)
+        wait_until(lambda: is_editing(job), "the line editor's mode after fg", 5, interval=0.01)
+        type_keys(job, b"[Do\r")
+        wait_for_raw_mode(job)
+        type_keys(job, b"q")
+        self.assertEqual(job_shell.next_event(job), f"exited {ord('q')}")
+        read_screen(job, on_screen(expected_report(b"Tulsov")))
 
     def test_stop_restores_modes_and_continue_takes_raw_mode_again(self):
         # A shell that leaves the modes as the job left them: the program

@@ -530,3 +530,66 @@ TEST(LineEditor, APastedList)
 }
 
 } // namespace
+
+namespace {
+
+std::string typed_together(line_editor &editor, const std::string &bytes)
+{
+    std::string shown;
+    for (char byte : bytes) {
+        edit_with_byte(editor, static_cast<unsigned char>(byte), true, shown);
+    }
+    return shown;
+}
+
+TEST(LineEditor, EachPasteIntoAFullLineRingsOnce)
+{
+    line_editor editor = start_editor({del, false, false, 80, 24, 0, false});
+    const std::string shown = typed_together(
+        editor, std::string(line_room, 'a') + "\x1B[200~bcd\x1B[201~\x1B[200~efg\x1B[201~");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 2);
+}
+
+TEST(LineEditor, WithoutCursorControlALetterIsErasedWhole)
+{
+    const editor_start dumb = {del, false, true, 80, 24, 0, false};
+    typed t = type_at(dumb, "Ин\x7F");
+    EXPECT_EQ(t.text, "И");
+    EXPECT_EQ(t.shown, "Ин\b \b");
+    typed ctrl_d = type_at(dumb, "abc\x04");
+    EXPECT_EQ(ctrl_d.done, line_end::editing) << "Ctrl+D ends only an empty line";
+    EXPECT_EQ(ctrl_d.text, "abc");
+}
+
+TEST(LineEditor, CtrlDOnAnEmptyLineShowsItFirst)
+{
+    // The Backspace's redraw was put off for the input after it: the
+    // screen still shows the letter when Ctrl+D ends the input.
+    line_editor editor = start_editor({del, false, false, 80, 24, 0, false});
+    std::string shown = typed_together(editor, "a\x7F");
+    EXPECT_EQ(shown, "a");
+    edit_with_byte(editor, 4, false, shown);
+    EXPECT_EQ(editor.line.done, line_end::ended);
+    EXPECT_EQ(shown, "a\r\x1B[J");
+}
+
+TEST(LineEditor, C1ControlsOfIso8859_5AreNeverSent)
+{
+    // 0x9B is CSI there; in KOI8-R, Windows-1251 and code page 866 the same
+    // byte is a letter.
+    editor_start iso = {del, true, false, 80, 24, 0, true};
+    EXPECT_EQ(type_at(iso, "a\x9B"
+                           "2J")
+                  .shown,
+              "a?2J");
+    EXPECT_EQ(type_at(iso, "a\x9B"
+                           "2J\x01")
+                  .shown,
+              "a?2J\r\x1B[J"
+              "a?2J\r");
+    EXPECT_EQ(type_at(iso, "\xD0\x9B").shown, "\xD0?") << "0xD0 is a letter";
+    editor_start koi8 = {del, true, false, 80, 24, 0, false};
+    EXPECT_EQ(type_at(koi8, "a\x9B").shown, "a\x9B");
+}
+
+} // namespace
