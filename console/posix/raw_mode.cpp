@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -52,11 +53,13 @@ struct sigaction action_of(void (*handler)(int))
     return action;
 }
 
-// Whether `fd` can be written at once.
+// Whether `fd` can be written at once: by poll() past select()'s reach
+// (macOS's poll() does not support terminals, and then nothing is written).
 bool writable_now(int fd)
 {
     if (fd >= FD_SETSIZE) {
-        return false;
+        pollfd terminal = {fd, POLLOUT, 0};
+        return poll(&terminal, 1, 0) > 0 && (terminal.revents & POLLOUT) != 0;
     }
     fd_set writable;
     FD_ZERO(&writable);

@@ -73,6 +73,9 @@ class Case:
     bells: int = 0        # BEL rung while the line is edited (None: not checked)
     redraws: int = None   # times the line is drawn again (None: not checked)
     starts: bytes = b""   # what is shown first of the line, after the paste mode's switch
+    # Timings forced by the shim (tests/support/terminal_hold.cpp), preloaded
+    # into the program with these settings; the case is left out without it.
+    shim: dict = None
 
 
 def nfc(text):
@@ -139,6 +142,11 @@ def cases():
              b"Tulsov*+,-./", ["Tulsov*+,-./"]),
         Case("esc_empties_the_line", [b"Petrov", b"\x1b", Shown(b"\r\x1b[J"), b"Tulsov\r"],
              b"Tulsov", ["Tulsov"]),
+        # A clock that jumps on (a suspended laptop, an adjusted clock): the
+        # escape timeout is over at once, never a wait of a negative time.
+        Case("esc_with_a_clock_that_jumps", [b"Petrov", b"\x1b", Shown(b"\r\x1b[J"),
+                                              b"Tulsov\r"], b"Tulsov", ["Tulsov"],
+             shim={"ASSIGN_CLOCK_JUMPS": "1"}),
         # Over ssh an arrow's ESC and its rest may come apart: within half a
         # second they are the arrow, as readline has it.
         *[Case(f"an_arrow_whose_rest_is_{int(late * 1000)}_ms_late",
@@ -183,6 +191,10 @@ def cases():
         # Keys that arrive in one read: the line drawn again once, at Enter.
         Case("keys_in_one_read_redrawn_once", [b"Tulsv" + LEFT + b"o" + END + b"\r"], b"Tulsov",
              ["Tulsov"], redraws=1),
+        # ... even where the terminal counts short what waits (one byte at a
+        # time, say): more is read before the line is drawn.
+        Case("keys_in_one_read_counted_short", [b"Tulsv" + LEFT + b"o" + END + b"\r"], b"Tulsov",
+             ["Tulsov"], redraws=1, shim={"ASSIGN_FIONREAD_AT_MOST": "1"}),
         Case("bracketed_paste_of_three_lines",
              [PASTE_BEGINS + b"Tulsov A.A.\rIvanov I.I.\rPetrov P.P." + PASTE_ENDS], b"Tulsov",
              ["Tulsov A.A."]),
@@ -252,6 +264,8 @@ def start(case, locale=None, stderr=None, ignored_signals=()):
     elif case.read_only:
         stdin = os.open(os.ttyname(slave), os.O_RDONLY | os.O_NOCTTY)
     env = environment(dict(locale or case.locale, TERM=case.term or ""))
+    if case.shim is not None:
+        env.update(case.shim, LD_PRELOAD=SHIM)
     if case.term is None:
         del env["TERM"]
     process = subprocess.Popen([console_program.binary()], stdin=stdin, stdout=slave,
@@ -341,9 +355,17 @@ def the_edited_line(screen, report):
     return screen[start:screen.index(report[:10], start)]
 
 
+# The shim, where the build made it and it can be preloaded into the program
+# itself (not an emulator, nor before a sanitizer's runtime).
+SHIM = (os.environ.get("ASSIGN_TERMINAL_HOLD") if not os.environ.get("ASSIGN_EMULATOR")
+        and not os.environ.get("ASSIGN_SANITIZED") else None)
+
+
 class LineEditing(unittest.TestCase):
     def test_the_table(self):
         for case in cases():
+            if case.shim is not None and not SHIM:
+                continue
             with self.subTest(case.name):
                 self.run_case(case)
 

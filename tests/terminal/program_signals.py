@@ -3,8 +3,10 @@ put back, and the program ends or stops as the signal means."""
 
 import fcntl
 import os
+import select
 import shlex
 import signal
+import socket
 import struct
 import sys
 import tempfile
@@ -333,6 +335,122 @@ class JobControl(unittest.TestCase):
         os.kill(job.pid, signal.SIGSTOP)
         self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGSTOP))
         self.continue_and_press(job, before)
+
+
+SHIM = os.environ.get("ASSIGN_TERMINAL_HOLD")
+
+
+@unittest.skipUnless(SHIM and not EMULATED and not os.environ.get("ASSIGN_SANITIZED"),
+                     "the shim is preloaded into the program itself, not an emulator or a "
+                     "sanitizer's runtime")
+class ForcedTimings(unittest.TestCase):
+    """A signal or a key exactly where only a busy machine would put it:
+    the program is held by the shim (tests/support/terminal_hold.cpp) after
+    a read, a wait or a count of the bytes waiting, told by the test when to
+    go on."""
+
+    def held_job(self, point, many_files=False):
+        ours, theirs = socket.socketpair()
+        self.addCleanup(ours.close)
+        os.set_inheritable(theirs.fileno(), True)
+        env = {"LD_PRELOAD": SHIM, "ASSIGN_HOLD": point, "ASSIGN_HOLD_FD": str(theirs.fileno())}
+        job = job_shell.start(restore_modes=True, many_files=many_files, extra_env=env)
+        theirs.close()
+        self.addCleanup(job_shell.close, job)
+        read_screen(job, on_screen(HEAD))
+        wait_until(lambda: is_editing(job) and waiting_call(job.pid) is not None,
+                   "the line editor's wait", 5, interval=0.01)
+        return job, ours
+
+    def held(self, hold):
+        if not select.select([hold], [], [], 5)[0]:
+            raise AssertionError("the program was not held")
+        self.assertEqual(hold.recv(1), b"h")
+
+    def type_held(self, job, hold, keys):
+        """Types the keys one by one, each let through once it is read."""
+        for key in keys:
+            type_keys(job, bytes([key]))
+            self.held(hold)
+            hold.send(b"r")
+
+    def finish_line(self, job, keys, word, balanced=True):
+        type_keys(job, keys)
+        wait_for_raw_mode(job)
+        type_keys(job, b"q")
+        self.assertEqual(job_shell.next_event(job), f"exited {ord('q')}")
+        screen = read_screen(job, on_screen(expected_report(word)))
+        if balanced:  # bracketed paste switched off each time it was switched on
+            self.assertEqual(screen.count(PASTE_MODE[0]), screen.count(PASTE_MODE[1]))
+
+    def test_a_stop_during_enters_echo_past_fd_setsize(self):
+        # `< /dev/tty` after 1,100 open files: the terminal cannot be waited
+        # on, and the signals come through the write itself. A stop during
+        # the echo of Enter, the line's last write: the line is entered, and
+        # the program stops all the same before it goes on.
+        job, hold = self.held_job("line_feed", many_files=True)
+        type_keys(job, b"Tulsov")
+        read_screen(job, PASTE_MODE[0] + b"Tulsov")
+        type_keys(job, b"\r")
+        self.held(hold)
+        os.kill(job.pid, signal.SIGTSTP)
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        job_shell.resume(job)
+        self.finish_line(job, b"", b"Tulsov")
+
+    def test_a_stop_and_a_resize_in_one_look_past_fd_setsize(self):
+        # Both noted before the program looks: after the stop and fg the
+        # line of two rows is drawn again from the cursor's row, not over
+        # the shell's line above it.
+        line = b"Tulsov " + b"y" * 80
+        job, hold = self.held_job("read", many_files=True)
+        self.type_held(job, hold, line[:-1])
+        type_keys(job, line[-1:])
+        self.held(hold)
+        os.kill(job.pid, signal.SIGWINCH)
+        os.kill(job.pid, signal.SIGTSTP)
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        shown = len(drain_screen(job, 0.05))
+        job_shell.resume(job)
+        wait_until(lambda: b"\r\x1b[J" + line in drain_screen(job, 0.05)[shown:],
+                   "the line drawn again after fg", 5)
+        self.assertNotIn(b"\x1b[1A", job.screen[shown:], "drawn from the row above")
+        self.finish_line(job, b"\r", b"Tulsov")
+
+    def test_sigstop_between_the_wait_and_the_read_then_bg(self):
+        # Stopped once the wait has found a key and before it is read, then
+        # continued in the background: the read there fails (EIO), which is
+        # no read error; the program stops again and, after fg, reads on.
+        job, hold = self.held_job("wait")
+        type_keys(job, b"T")
+        self.held(hold)
+        os.kill(job.pid, signal.SIGSTOP)
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGSTOP))
+        job_shell.resume_in_background(job)
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTTIN))
+        job_shell.resume(job)
+        wait_until(lambda: is_editing(job), "the line editor's mode after fg", 5, interval=0.01)
+        # SIGSTOP cannot be caught: switched on again after it, never off.
+        self.finish_line(job, b"ulsov\r", b"Tulsov", balanced=False)
+
+    def test_ctrl_z_within_a_burst(self):
+        # Ctrl+Z typed while the rest of a burst waits: the terminal throws
+        # the rest away. After fg the line is drawn again at once, not once
+        # a key comes for the bytes that no longer wait.
+        job, hold = self.held_job("count")
+        type_keys(job, b"Tulsv")
+        self.held(hold)
+        type_keys(job, b"\x1a")
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        shown = len(drain_screen(job, 0.05))
+        job_shell.resume(job)
+        wait_until(lambda: b"\r\x1b[JT" in drain_screen(job, 0.05)[shown:],
+                   "the line drawn again after fg", 5)
+        self.finish_line(job, b"ulsov\r", b"Tulsov")
 
 
 def foreground_group(pid):
