@@ -78,8 +78,8 @@ void send_leave(raw_mode_session &session)
         return;
     }
     session.announced = false;
-    const int fd = session.output >= 0 ? session.output : session.request.fd;
-    if ((fd == session.output || writable_now(fd)) && write(fd, text, std::strlen(text)) < 0) {
+    const int fd = session.own >= 0 ? session.own : session.request.fd;
+    if ((fd == session.own || writable_now(fd)) && write(fd, text, std::strlen(text)) < 0) {
         return; // refused: dropped
     }
 }
@@ -279,15 +279,20 @@ ssize_t read_letting_signals_through(const raw_mode_session &session, unsigned c
 // could not be caught sent the program to the background meanwhile.
 const int read_again = -5;
 
+// Once watched, the byte is read without blocking where the terminal could
+// be opened so: what the wait saw may be gone by the read (Ctrl+Z throws
+// typed input away), and a read that blocked there would hold the signals.
 int read_byte(const raw_mode_session &session, bool watched)
 {
     const int fd = session.request.fd;
     unsigned char byte = 0;
-    const ssize_t n = watched ? read(fd, &byte, 1) : read_letting_signals_through(session, byte);
+    const int from = session.own >= 0 ? session.own : fd;
+    const ssize_t n = watched ? read(from, &byte, 1) : read_letting_signals_through(session, byte);
     if (n == 1) {
         return byte;
     }
-    if (n < 0 && (errno == EINTR || (watched && errno == EIO && !in_foreground(fd)))) {
+    const bool gone = watched && (errno == EAGAIN || errno == EWOULDBLOCK);
+    if (n < 0 && (errno == EINTR || gone || (watched && errno == EIO && !in_foreground(fd)))) {
         return read_again;
     }
     // Raw mode's read waits for a byte: it returns none only from a
@@ -302,7 +307,7 @@ int read_byte(const raw_mode_session &session, bool watched)
 // through meanwhile, as wait_readable does for a read.
 void wait_writable(const raw_mode_session &session)
 {
-    const int fd = session.output;
+    const int fd = session.own;
     fd_set writable;
     FD_ZERO(&writable);
     FD_SET(fd, &writable);
@@ -314,13 +319,16 @@ void wait_writable(const raw_mode_session &session)
 // through meanwhile so that each cuts it short.
 ssize_t write_some(const raw_mode_session &session, const char *bytes, std::size_t length)
 {
-    if (session.output >= 0) {
-        return write(session.output, bytes, length);
+    if (session.own >= 0) {
+        return write(session.own, bytes, length);
     }
     sigset_t held;
     sigprocmask(SIG_SETMASK, &session.mask, &held);
-    const ssize_t n = write(session.request.fd, bytes, length);
-    const int write_errno = errno;
+    // A signal that came before it was let through is noted by now: the
+    // loop acts on it before the write, which might block.
+    const bool noted = ending_signal != 0 || stop_signal != 0 || continued != 0 || resized != 0;
+    const ssize_t n = noted ? -1 : write(session.request.fd, bytes, length);
+    const int write_errno = noted ? EINTR : errno;
     sigprocmask(SIG_SETMASK, &held, nullptr);
     errno = write_errno;
     return n;
@@ -366,19 +374,18 @@ int send_owed(raw_mode_session &session)
     return change;
 }
 
-// The terminal again, for writing alone and without blocking: a file
-// description of our own, so that the mode touches neither the shell's
-// standard input nor anyone else's.
-int open_output(int fd)
+// The terminal again, without blocking: a file description of our own, so
+// that the mode touches neither the shell's standard input nor anyone
+// else's.
+int open_own(int fd)
 {
     const char *name = ttyname(fd);
-    const int output =
-        name == nullptr ? -1 : open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (output >= FD_SETSIZE) {
-        close(output); // too high to wait on with select()
+    const int own = name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (own >= FD_SETSIZE) {
+        close(own); // too high to wait on with select()
         return -1;
     }
-    return output;
+    return own;
 }
 
 } // namespace
@@ -439,7 +446,7 @@ bool begin_raw_mode(raw_mode_session &session, const raw_mode_request &request)
     }
     sigprocmask(SIG_BLOCK, &held, &session.mask);
     session.request = request;
-    session.output = open_output(request.fd);
+    session.own = open_own(request.fd);
     session.owed_take = false;
     session.announced = false;
     ending_signal = 0;
@@ -459,9 +466,9 @@ void end_raw_mode(raw_mode_session &session)
 {
     put_terminal_back(session);
     restore_handlers(session);
-    if (session.output >= 0) {
-        close(session.output);
-        session.output = -1;
+    if (session.own >= 0) {
+        close(session.own);
+        session.own = -1;
     }
     const int ending = ending_signal;
     const int stopping = stop_signal;

@@ -40,10 +40,10 @@ struct raw_mode_session {
     struct sigaction previous[raw_mode_signal_count];
     bool taken;  // the terminal is in our raw mode
     bool usable; // in raw mode, or in the background until fg gives it
-    // The terminal opened again for writing without blocking, so that a
-    // write waits in the loop, where the signals come through; -1 if it
-    // could not be.
-    int output;
+    // The terminal opened again without blocking, so that a write, or a read
+    // of what the wait saw, waits in the loop, where the signals come
+    // through; -1 if it could not be.
+    int own;
     bool owed_take; // `on_take` is still to be sent
     bool announced; // `on_take` was sent: `on_leave` undoes it
 };

@@ -436,6 +436,22 @@ class ForcedTimings(unittest.TestCase):
         # SIGSTOP cannot be caught: switched on again after it, never off.
         self.finish_line(job, b"ulsov\r", b"Tulsov", balanced=False)
 
+    def test_ctrl_z_between_the_wait_and_the_read(self):
+        # The wait has seen a key, and Ctrl+Z throws it away before the
+        # read: the read finds nothing, and must not block there with the
+        # stop held until another key.
+        job, hold = self.held_job("wait")
+        type_keys(job, b"T")
+        self.held(hold)
+        type_keys(job, b"\x1a")
+        wait_until(lambda: signal_pending(job.pid, signal.SIGTSTP), "Ctrl+Z's signal", 5,
+                   interval=0.01)
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        job_shell.resume(job)
+        wait_until(lambda: is_editing(job), "the line editor's mode after fg", 5, interval=0.01)
+        self.finish_line(job, b"Tulsov\r", b"Tulsov")
+
     def test_ctrl_z_within_a_burst(self):
         # Ctrl+Z typed while the rest of a burst waits: the terminal throws
         # the rest away. After fg the line is drawn again at once, not once
