@@ -379,8 +379,10 @@ int send_owed(raw_mode_session &session)
 // else's.
 int open_own(int fd)
 {
-    const char *name = ttyname(fd);
-    const int own = name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    char name[256];
+    const int own = ttyname_r(fd, name, sizeof name) != 0
+                        ? -1
+                        : open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (own >= FD_SETSIZE) {
         close(own); // too high to wait on with select()
         return -1;

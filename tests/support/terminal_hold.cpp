@@ -26,6 +26,13 @@ namespace {
 
 bool holding = true;
 
+// A setting's number, or `otherwise` where it is unset.
+long setting(const char *name, long otherwise)
+{
+    const char *text = std::getenv(name);
+    return text != nullptr ? std::strtol(text, nullptr, 10) : otherwise;
+}
+
 template <typename function>
 function next(const char *name)
 {
@@ -34,8 +41,8 @@ function next(const char *name)
 
 bool hold_at(const char *point)
 {
-    const char *hold = std::getenv("ASSIGN_HOLD");
-    return holding && hold != nullptr && std::strcmp(hold, point) == 0;
+    const char *chosen = std::getenv("ASSIGN_HOLD");
+    return holding && chosen != nullptr && std::strcmp(chosen, point) == 0;
 }
 
 // Said and held: errno is kept for the caller, a signal meanwhile only
@@ -43,8 +50,7 @@ bool hold_at(const char *point)
 void hold()
 {
     const int saved = errno;
-    const char *fd_text = std::getenv("ASSIGN_HOLD_FD");
-    const int fd = fd_text != nullptr ? std::atoi(fd_text) : -1;
+    const int fd = static_cast<int>(setting("ASSIGN_HOLD_FD", -1));
     char answer = 'g';
     if (fd >= 0 && write(fd, "h", 1) == 1) {
         while (read(fd, &answer, 1) < 0 && errno == EINTR) {
@@ -56,13 +62,15 @@ void hold()
 
 } // namespace
 
+// The C library's own names, interposed; their parameters are named as here.
+// NOLINTBEGIN(readability-inconsistent-declaration-parameter-name)
 extern "C" {
 
 ssize_t read(int fd, void *buffer, size_t count)
 {
     static const auto real = next<ssize_t (*)(int, void *, size_t)>("read");
     const ssize_t n = real(fd, buffer, count);
-    if (n == 1 && isatty(fd) && hold_at("read")) {
+    if (n == 1 && isatty(fd) != 0 && hold_at("read")) {
         hold();
     }
     return n;
@@ -72,7 +80,7 @@ ssize_t write(int fd, const void *buffer, size_t count)
 {
     static const auto real = next<ssize_t (*)(int, const void *, size_t)>("write");
     const ssize_t n = real(fd, buffer, count);
-    if (n == 1 && *static_cast<const char *>(buffer) == '\n' && isatty(fd) &&
+    if (n == 1 && *static_cast<const char *>(buffer) == '\n' && isatty(fd) != 0 &&
         hold_at("line_feed")) {
         hold();
     }
@@ -102,9 +110,9 @@ int ioctl(int fd, unsigned long request, ...)
     const int result = real(fd, request, argument);
     if (result == 0 && request == FIONREAD) {
         int *waiting = static_cast<int *>(argument);
-        const char *at_most = std::getenv("ASSIGN_FIONREAD_AT_MOST");
-        if (at_most != nullptr && *waiting > std::atoi(at_most)) {
-            *waiting = std::atoi(at_most);
+        const long at_most = setting("ASSIGN_FIONREAD_AT_MOST", -1);
+        if (at_most >= 0 && *waiting > at_most) {
+            *waiting = static_cast<int>(at_most);
         }
         if (*waiting > 0 && hold_at("count")) {
             hold();
@@ -116,11 +124,12 @@ int ioctl(int fd, unsigned long request, ...)
 int clock_gettime(clockid_t clock, struct timespec *time)
 {
     static const auto real = next<int (*)(clockid_t, struct timespec *)>("clock_gettime");
-    static int looks = 0;
     const int result = real(clock, time);
     if (result == 0 && clock == CLOCK_MONOTONIC && std::getenv("ASSIGN_CLOCK_JUMPS") != nullptr) {
+        static int looks = 0;
         time->tv_sec += ++looks;
     }
     return result;
 }
 }
+// NOLINTEND(readability-inconsistent-declaration-parameter-name)

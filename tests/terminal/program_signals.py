@@ -460,6 +460,8 @@ class ForcedTimings(unittest.TestCase):
         type_keys(job, b"Tulsv")
         self.held(hold)
         type_keys(job, b"\x1a")
+        wait_until(lambda: signal_pending(job.pid, signal.SIGTSTP), "Ctrl+Z's signal", 5,
+                   interval=0.01)
         hold.send(b"g")
         self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
         shown = len(drain_screen(job, 0.05))

@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
-#include <cstdio>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -36,7 +38,9 @@ std::vector<std::string> general_categories()
     char32_t first = 0;
     while (std::getline(data, line)) {
         std::istringstream fields(line);
-        std::string point, name, category;
+        std::string point;
+        std::string name;
+        std::string category;
         std::getline(fields, point, ';');
         std::getline(fields, name, ';');
         std::getline(fields, category, ';');
@@ -87,12 +91,9 @@ bool wide_by_default(char32_t c)
                                  {0xF900, 0xFAFF},
                                  {0x20000, 0x2FFFD},
                                  {0x30000, 0x3FFFD}};
-    for (const code_range &block : blocks) {
-        if (c >= block.first && c <= block.last) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(std::begin(blocks), std::end(blocks), [c](const code_range &block) {
+        return c >= block.first && c <= block.last;
+    });
 }
 
 // The width the data gives: none for the marks and format characters,
@@ -198,10 +199,10 @@ TEST(CharacterWidth, AgainstGlibcWhereItKnowsTheCodePoint)
             ++differences[why];
         }
     }
-    std::setlocale(LC_CTYPE, "C");
+    EXPECT_NE(std::setlocale(LC_CTYPE, "C"), nullptr);
     EXPECT_GT(compared, 100000);
     for (const auto &difference : differences) {
-        std::printf("%6d differ: %s\n", difference.second, difference.first.c_str());
+        std::cout << difference.second << " differ: " << difference.first << '\n';
     }
 }
 #endif
