@@ -3,12 +3,15 @@ process that owns a new session on a pseudo-terminal, and the program in a
 process group of its own that holds the terminal. A program started as a
 session leader has no such parent, and the kernel discards its SIGTSTP."""
 
+import atexit
 import fcntl
 import os
 import resource
 import select
+import shutil
 import signal
 import sys
+import tempfile
 import termios
 from dataclasses import dataclass, field
 
@@ -29,6 +32,21 @@ class Job:
     before: list = None  # the terminal's modes before the job started
     process: object = None
     screen: bytearray = field(default_factory=bytearray)
+
+
+def terminal_hold():
+    """The terminal suites' shim (tests/support/terminal_hold.cpp), where the
+    build made it and it can be preloaded into the program itself: not into
+    an emulator, nor before a sanitizer's runtime. LD_PRELOAD parts its list
+    at spaces and colons, so a path with either is copied to one without."""
+    shim = os.environ.get("ASSIGN_TERMINAL_HOLD")
+    if not shim or os.environ.get("ASSIGN_EMULATOR") or os.environ.get("ASSIGN_SANITIZED"):
+        return None
+    if " " in shim or ":" in shim:
+        folder = tempfile.mkdtemp()
+        atexit.register(shutil.rmtree, folder, True)
+        shim = shutil.copy(shim, os.path.join(folder, "terminal_hold.so"))
+    return shim
 
 
 # Enough open files that the terminal the program opens comes past

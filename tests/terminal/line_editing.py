@@ -28,6 +28,7 @@ import console_program
 from console_program import (HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
                              drain_screen, environment, expected_report, finish, on_screen, pending_input,
                              read_screen, start_bash, take_terminal, type_keys, wait_until)
+import job_shell
 
 KOI8_LOCALE = {"LC_ALL": "ru_RU.KOI8-R"}
 ISO_8859_5_LOCALE = {"LC_ALL": "ru_RU.ISO-8859-5"}
@@ -355,10 +356,7 @@ def the_edited_line(screen, report):
     return screen[start:screen.index(report[:10], start)]
 
 
-# The shim, where the build made it and it can be preloaded into the program
-# itself (not an emulator, nor before a sanitizer's runtime).
-SHIM = (os.environ.get("ASSIGN_TERMINAL_HOLD") if not os.environ.get("ASSIGN_EMULATOR")
-        and not os.environ.get("ASSIGN_SANITIZED") else None)
+SHIM = job_shell.terminal_hold()
 
 
 class LineEditing(unittest.TestCase):

@@ -337,12 +337,11 @@ class JobControl(unittest.TestCase):
         self.continue_and_press(job, before)
 
 
-SHIM = os.environ.get("ASSIGN_TERMINAL_HOLD")
+SHIM = job_shell.terminal_hold()
 
 
-@unittest.skipUnless(SHIM and not EMULATED and not os.environ.get("ASSIGN_SANITIZED"),
-                     "the shim is preloaded into the program itself, not an emulator or a "
-                     "sanitizer's runtime")
+@unittest.skipUnless(SHIM, "the shim is preloaded into the program itself, built and not "
+                     "under an emulator or a sanitizer")
 class ForcedTimings(unittest.TestCase):
     """A signal or a key exactly where only a busy machine would put it:
     the program is held by the shim (tests/support/terminal_hold.cpp) after
