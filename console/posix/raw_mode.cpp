@@ -45,6 +45,12 @@ void note_signal(int signal_number)
     }
 }
 
+// Whether a handler has noted a signal since the last look.
+bool signal_noted()
+{
+    return ending_signal != 0 || stop_signal != 0 || continued != 0 || resized != 0;
+}
+
 struct sigaction action_of(void (*handler)(int))
 {
     struct sigaction action = {};
@@ -267,8 +273,11 @@ ssize_t read_letting_signals_through(const raw_mode_session &session, unsigned c
 {
     sigset_t held;
     sigprocmask(SIG_SETMASK, &session.mask, &held);
-    const ssize_t n = read(session.request.fd, &byte, 1);
-    const int read_errno = errno;
+    // A signal that came before it was let through is noted by now: the
+    // loop acts on it first, rather than after a key that may never come.
+    const bool noted = signal_noted();
+    const ssize_t n = noted ? -1 : read(session.request.fd, &byte, 1);
+    const int read_errno = noted ? EINTR : errno;
     sigprocmask(SIG_SETMASK, &held, nullptr);
     errno = read_errno;
     return n;
@@ -326,7 +335,7 @@ ssize_t write_some(const raw_mode_session &session, const char *bytes, std::size
     sigprocmask(SIG_SETMASK, &session.mask, &held);
     // A signal that came before it was let through is noted by now: the
     // loop acts on it before the write, which might block.
-    const bool noted = ending_signal != 0 || stop_signal != 0 || continued != 0 || resized != 0;
+    const bool noted = signal_noted();
     const ssize_t n = noted ? -1 : write(session.request.fd, bytes, length);
     const int write_errno = noted ? EINTR : errno;
     sigprocmask(SIG_SETMASK, &held, nullptr);

@@ -3,16 +3,18 @@
 // would otherwise give, so that a test can put a signal or a key exactly
 // where a fault would show.
 //
-//   ASSIGN_HOLD=read|wait|count|line_feed and ASSIGN_HOLD_FD=n: after a
-//     read of a byte from a terminal, a wait (pselect) that found the
-//     terminal readable, a count of the bytes waiting (FIONREAD) that found
-//     some, or a write of a line feed alone to a terminal (Enter's echo),
+//   ASSIGN_HOLD=read|wait|count|line_feed|unblock and ASSIGN_HOLD_FD=n:
+//     after a read of a byte from a terminal, a wait (pselect) that found
+//     the terminal readable, a count of the bytes waiting (FIONREAD) that
+//     found some, a write of a line feed alone to a terminal (Enter's
+//     echo), or before the signal mask is set to let SIGWINCH through,
 //     the program says 'h' on the socket n and is held until it reads a
 //     byte there: 'r' to hold again next time, 'g' never again.
 //   ASSIGN_FIONREAD_AT_MOST=n: the count of the bytes waiting is at most n.
 //   ASSIGN_CLOCK_JUMPS=1: the monotonic clock is a second later at each look.
 
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +87,18 @@ ssize_t write(int fd, const void *buffer, size_t count)
         hold();
     }
     return n;
+}
+
+int sigprocmask(int how, const sigset_t *set, sigset_t *old)
+{
+    static const auto real = next<int (*)(int, const sigset_t *, sigset_t *)>("sigprocmask");
+    sigset_t now;
+    if (how == SIG_SETMASK && set != nullptr && sigismember(set, SIGWINCH) == 0 &&
+        hold_at("unblock") && real(SIG_BLOCK, nullptr, &now) == 0 &&
+        sigismember(&now, SIGWINCH) == 1) {
+        hold();
+    }
+    return real(how, set, old);
 }
 
 int pselect(int count, fd_set *readable, fd_set *writable, fd_set *errors,

@@ -418,6 +418,39 @@ class ForcedTimings(unittest.TestCase):
         self.assertNotIn(b"\x1b[1A", job.screen[shown:], "drawn from the row above")
         self.finish_line(job, b"\r", b"Tulsov")
 
+    def test_a_resize_just_before_the_read_past_fd_setsize(self):
+        # Past FD_SETSIZE the read itself lets the signals through: a resize
+        # that came just before it is acted on first, the line drawn again
+        # at once, not once a key comes. (The first hold is the paste mode's
+        # switch, written before the wait for the first key.)
+        job, hold = self.held_job("unblock", many_files=True)
+        self.held(hold)
+        hold.send(b"r")
+        self.held(hold)
+        fcntl.ioctl(job.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 60, 0, 0))
+        wait_until(lambda: signal_pending(job.pid, signal.SIGWINCH), "the resize's signal", 5,
+                   interval=0.01)
+        shown = len(drain_screen(job, 0.05))
+        hold.send(b"g")
+        wait_until(lambda: b"\r\x1b[J" in drain_screen(job, 0.05)[shown:],
+                   "the line drawn again", 5)
+        self.finish_line(job, b"Tulsov\r", b"Tulsov")
+
+    def test_sigterm_just_before_a_write_that_cannot_go_out_past_fd_setsize(self):
+        # Past FD_SETSIZE the write itself lets the signals through, and it
+        # blocks while output is suspended: a SIGTERM that came just before
+        # is acted on first, and ends the program within a second.
+        job, hold = self.held_job("unblock", many_files=True)
+        self.held(hold)
+        termios.tcflow(job.slave, termios.TCOOFF)
+        self.addCleanup(termios.tcflow, job.slave, termios.TCOON)
+        os.kill(job.pid, signal.SIGTERM)
+        wait_until(lambda: signal_pending(job.pid, signal.SIGTERM), "the signal", 5,
+                   interval=0.01)
+        hold.send(b"g")
+        self.assertEqual(job_shell.next_event(job, timeout=1.0), f"killed {int(signal.SIGTERM)}")
+        self.assertEqual(termios.tcgetattr(job.slave), job.before)
+
     def test_sigstop_between_the_wait_and_the_read_then_bg(self):
         # Stopped once the wait has found a key and before it is read, then
         # continued in the background: the read there fails (EIO), which is
