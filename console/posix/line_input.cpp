@@ -51,20 +51,13 @@ int waiting(int fd)
     return ioctl(fd, FIONREAD, &count) == 0 && count > 0 ? count : 0;
 }
 
-void send(int fd, std::string &out)
+// What the editor has for the screen, through raw mode's loop; a change it
+// met on the way (a stop, a resize) for the editor to redraw after.
+int send(raw_mode_session &session, std::string &out)
 {
-    std::size_t sent = 0;
-    while (sent < out.size()) {
-        ssize_t n = write(fd, out.data() + sent, out.size() - sent);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break; // the echo is lost, the line still read
-        }
-        sent += static_cast<std::size_t>(n);
-    }
+    const int change = write_terminal(session, out.data(), out.size());
     out.clear();
+    return change;
 }
 
 // Whether canonical mode holds a whole line, typed before the editor: the
@@ -103,7 +96,10 @@ int next_byte(editing &e)
         // Continued in the background (bg), the line waits for fg to be drawn.
         if (in_foreground(fd)) {
             show_line(e.editor.line, e.out);
-            send(fd, e.out);
+            const int change = send(e.session, e.out);
+            if (change != 0) {
+                return change;
+            }
         }
         timeout_ms = e.editor.line.dropping ? paste_pause_ms : -1;
     }
@@ -142,7 +138,7 @@ int edit(editing &e)
         edit_with_byte(e.editor, byte, e.pending > 0, e.out);
     }
     show_line(line, e.out);
-    send(fd, e.out);
+    send(e.session, e.out);
     return 0;
 }
 
@@ -163,7 +159,9 @@ ssize_t edit_in_raw_mode(const raw_mode_request &request, const locale_charset &
                                     plain,
                                     columns_of(fd),
                                     rows_of(fd),
-                                    static_cast<std::size_t>(e.pending)};
+                                    static_cast<std::size_t>(e.pending),
+                                    charset.text == locale_text::eight_bit &&
+                                        charset.set == eight_bit_set::iso_8859_5};
         e.editor = start_editor(start);
         got = edit(e) < 0 ? -1 : 0;
     }

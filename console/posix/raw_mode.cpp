@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/select.h>
 #include <unistd.h>
 
@@ -43,6 +45,12 @@ void note_signal(int signal_number)
     }
 }
 
+// Whether a handler has noted a signal since the last look.
+bool signal_noted()
+{
+    return ending_signal != 0 || stop_signal != 0 || continued != 0 || resized != 0;
+}
+
 struct sigaction action_of(void (*handler)(int))
 {
     struct sigaction action = {};
@@ -51,10 +59,34 @@ struct sigaction action_of(void (*handler)(int))
     return action;
 }
 
-void send(int fd, const char *text)
+// Whether `fd` can be written at once: by poll() past select()'s reach
+// (macOS's poll() does not support terminals, and then nothing is written).
+bool writable_now(int fd)
 {
-    if (text != nullptr && write(fd, text, std::strlen(text)) < 0) {
-        return; // the paste mode's switch is lost; the modes matter more
+    if (fd >= FD_SETSIZE) {
+        pollfd terminal = {fd, POLLOUT, 0};
+        return poll(&terminal, 1, 0) > 0 && (terminal.revents & POLLOUT) != 0;
+    }
+    fd_set writable;
+    FD_ZERO(&writable);
+    FD_SET(fd, &writable);
+    timeval none = {0, 0};
+    return select(fd + 1, nullptr, &writable, nullptr, &none) > 0;
+}
+
+// The paste mode's switch back, on the way out: written only if it can go
+// out at once, never waited for, so that a terminal whose output is
+// suspended holds no exit. Lost otherwise; the modes matter more.
+void send_leave(raw_mode_session &session)
+{
+    const char *text = session.request.on_leave;
+    if (!session.announced || text == nullptr) {
+        return;
+    }
+    session.announced = false;
+    const int fd = session.own >= 0 ? session.own : session.request.fd;
+    if ((fd == session.own || writable_now(fd)) && write(fd, text, std::strlen(text)) < 0) {
+        return; // refused: dropped
     }
 }
 
@@ -66,9 +98,9 @@ void take_raw_mode(raw_mode_session &session)
 {
     const raw_mode_request &request = session.request;
     session.taken = in_foreground(request.fd) && tcsetattr(request.fd, TCSANOW, &request.mode) == 0;
-    if (session.taken) {
-        send(request.fd, request.on_take);
-    }
+    // Sent by the loop that waits, before its next read or write; again after
+    // a continue, since whoever had the terminal meanwhile may have undone it.
+    session.owed_take = session.taken && request.on_take != nullptr;
 }
 
 // The modes the user had, wherever the raw mode is ours to undo: not from
@@ -77,10 +109,11 @@ void put_terminal_back(raw_mode_session &session)
 {
     const raw_mode_request &request = session.request;
     if (session.taken && in_foreground(request.fd)) {
-        send(request.fd, request.on_leave);
+        send_leave(session);
         tcsetattr(request.fd, TCSANOW, &request.saved);
     }
     session.taken = false;
+    session.owed_take = false;
 }
 
 void block(const sigset_t &signals)
@@ -130,7 +163,8 @@ void end_by_signal(raw_mode_session &session, int signal_number)
 // note is taken here. The kernel discards the stop of a process group that
 // no shell could continue, such as a session leader's (`xterm -e`, `ssh -t`):
 // then the signal returns at once, and raw mode is taken back all the same.
-void stop(raw_mode_session &session, int signal_number)
+// Returns whether the program stopped, as the SIGCONT that ended it tells.
+bool stop(raw_mode_session &session, int signal_number)
 {
     put_terminal_back(session);
     struct sigaction by_default = action_of(SIG_DFL);
@@ -142,8 +176,10 @@ void stop(raw_mode_session &session, int signal_number)
     unblock(stop_and_continue); // stops here until SIGCONT
     block(stop_and_continue);
     sigaction(signal_number, &ours, nullptr);
+    const bool stopped = continued != 0;
     continued = 0;
     take_raw_mode(session);
+    return stopped;
 }
 
 // Does what the signals noted since the last look ask; returns
@@ -158,8 +194,8 @@ int act_on_signals(raw_mode_session &session)
     if (stop_signal != 0) {
         const int signal_number = stop_signal;
         stop_signal = 0;
-        stop(session, signal_number);
-        change = terminal_resumed;
+        // A stop that was discarded left the screen as it was.
+        change = stop(session, signal_number) ? terminal_resumed : terminal_resized;
     }
     if (continued != 0) { // after any stop, SIGSTOP included
         continued = 0;
@@ -168,7 +204,7 @@ int act_on_signals(raw_mode_session &session)
     }
     if (resized != 0) {
         resized = 0;
-        change = change != 0 ? change : terminal_resized;
+        change = change == terminal_resumed ? change : terminal_resized;
     }
     return change;
 }
@@ -237,8 +273,11 @@ ssize_t read_letting_signals_through(const raw_mode_session &session, unsigned c
 {
     sigset_t held;
     sigprocmask(SIG_SETMASK, &session.mask, &held);
-    const ssize_t n = read(session.request.fd, &byte, 1);
-    const int read_errno = errno;
+    // A signal that came before it was let through is noted by now: the
+    // loop acts on it first, rather than after a key that may never come.
+    const bool noted = signal_noted();
+    const ssize_t n = noted ? -1 : read(session.request.fd, &byte, 1);
+    const int read_errno = noted ? EINTR : errno;
     sigprocmask(SIG_SETMASK, &held, nullptr);
     errno = read_errno;
     return n;
@@ -249,15 +288,20 @@ ssize_t read_letting_signals_through(const raw_mode_session &session, unsigned c
 // could not be caught sent the program to the background meanwhile.
 const int read_again = -5;
 
+// Once watched, the byte is read without blocking where the terminal could
+// be opened so: what the wait saw may be gone by the read (Ctrl+Z throws
+// typed input away), and a read that blocked there would hold the signals.
 int read_byte(const raw_mode_session &session, bool watched)
 {
     const int fd = session.request.fd;
     unsigned char byte = 0;
-    const ssize_t n = watched ? read(fd, &byte, 1) : read_letting_signals_through(session, byte);
+    const int from = session.own >= 0 ? session.own : fd;
+    const ssize_t n = watched ? read(from, &byte, 1) : read_letting_signals_through(session, byte);
     if (n == 1) {
         return byte;
     }
-    if (n < 0 && (errno == EINTR || (watched && errno == EIO && !in_foreground(fd)))) {
+    const bool gone = watched && (errno == EAGAIN || errno == EWOULDBLOCK);
+    if (n < 0 && (errno == EINTR || gone || (watched && errno == EIO && !in_foreground(fd)))) {
         return read_again;
     }
     // Raw mode's read waits for a byte: it returns none only from a
@@ -268,7 +312,104 @@ int read_byte(const raw_mode_session &session, bool watched)
     return input_ended;
 }
 
+// Waits until the terminal can be written, with the handled signals let
+// through meanwhile, as wait_readable does for a read.
+void wait_writable(const raw_mode_session &session)
+{
+    const int fd = session.own;
+    fd_set writable;
+    FD_ZERO(&writable);
+    FD_SET(fd, &writable);
+    (void)pselect(fd + 1, nullptr, &writable, nullptr, nullptr, &session.mask);
+}
+
+// Some of the bytes written: without blocking where the terminal could be
+// opened so; otherwise a write that may block, with the signals let
+// through meanwhile so that each cuts it short.
+ssize_t write_some(const raw_mode_session &session, const char *bytes, std::size_t length)
+{
+    if (session.own >= 0) {
+        return write(session.own, bytes, length);
+    }
+    sigset_t held;
+    sigprocmask(SIG_SETMASK, &session.mask, &held);
+    // A signal that came before it was let through is noted by now: the
+    // loop acts on it before the write, which might block.
+    const bool noted = signal_noted();
+    const ssize_t n = noted ? -1 : write(session.request.fd, bytes, length);
+    const int write_errno = noted ? EINTR : errno;
+    sigprocmask(SIG_SETMASK, &held, nullptr);
+    errno = write_errno;
+    return n;
+}
+
+// The write loop: what the signals ask done between one write and the next
+// and while the terminal cannot take more. A stop ends it: what is left
+// was for a screen that is no longer known.
+int write_waiting(raw_mode_session &session, const char *bytes, std::size_t length)
+{
+    int change = 0;
+    std::size_t sent = 0;
+    while (sent < length) {
+        const int noted = act_on_signals(session);
+        if (noted == terminal_resumed) {
+            return noted;
+        }
+        change = noted != 0 ? noted : change;
+        const ssize_t n = write_some(session, bytes + sent, length - sent);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            wait_writable(session);
+        } else if (n == 0 || errno != EINTR) {
+            break; // the terminal refuses it: lost
+        }
+    }
+    return change;
+}
+
+// The paste mode's switch, owed since raw mode was taken, sent before
+// anything else; again if a stop on the way took raw mode once more.
+int send_owed(raw_mode_session &session)
+{
+    int change = 0;
+    while (session.owed_take) {
+        session.owed_take = false;
+        const char *text = session.request.on_take;
+        const int noted = write_waiting(session, text, std::strlen(text));
+        session.announced = noted != terminal_resumed;
+        change = noted != 0 ? noted : change;
+    }
+    return change;
+}
+
+// The terminal again, without blocking: a file description of our own, so
+// that the mode touches neither the shell's standard input nor anyone
+// else's.
+int open_own(int fd)
+{
+    char name[256];
+    const int own = ttyname_r(fd, name, sizeof name) != 0
+                        ? -1
+                        : open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (own >= FD_SETSIZE) {
+        close(own); // too high to wait on with select()
+        return -1;
+    }
+    return own;
+}
+
 } // namespace
+
+int write_terminal(raw_mode_session &session, const char *bytes, std::size_t length)
+{
+    const int owed = send_owed(session);
+    if (owed == terminal_resumed) {
+        return owed;
+    }
+    const int change = write_waiting(session, bytes, length);
+    return change != 0 ? change : owed;
+}
 
 termios key_wait_mode(termios mode)
 {
@@ -316,6 +457,9 @@ bool begin_raw_mode(raw_mode_session &session, const raw_mode_request &request)
     }
     sigprocmask(SIG_BLOCK, &held, &session.mask);
     session.request = request;
+    session.own = open_own(request.fd);
+    session.owed_take = false;
+    session.announced = false;
     ending_signal = 0;
     stop_signal = 0;
     continued = 0;
@@ -333,6 +477,10 @@ void end_raw_mode(raw_mode_session &session)
 {
     put_terminal_back(session);
     restore_handlers(session);
+    if (session.own >= 0) {
+        close(session.own);
+        session.own = -1;
+    }
     const int ending = ending_signal;
     const int stopping = stop_signal;
     if (ending != 0 || stopping != 0) {
@@ -346,7 +494,10 @@ int read_terminal(raw_mode_session &session, int timeout_ms)
     const int fd = session.request.fd;
     const timespec start = now();
     for (;;) {
-        const int change = act_on_signals(session);
+        int change = act_on_signals(session);
+        if (change == 0 && session.owed_take) {
+            change = send_owed(session);
+        }
         if (change != 0) {
             return change;
         }

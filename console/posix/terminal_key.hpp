@@ -8,7 +8,7 @@
 #include <cstddef>
 
 // The bytes read so far from a terminal for one key press. `no_more` says
-// that nothing followed them within the short escape timeout, so the result
+// that nothing followed them within the escape timeout, so the result
 // is never incomplete then. `erase` is the terminal's erase character, which
 // its Backspace key sends, or -1 when erase is disabled. The result says how
 // many of the bytes the key used; a string reply (OSC, DCS) is skipping as

@@ -67,7 +67,9 @@ void check_editor(const std::uint8_t *data, std::size_t size, int erase, std::ui
     const bool plain = (data[2] & 2) != 0;
     const int columns = 2 + data[2] / 4;
     const int rows = 2 + data[1] % 8;
-    const editor_start start = {erase, single_byte, plain, columns, rows, data[1] % 4U};
+    const bool c1_controls = (data[1] & 8) != 0;
+    const editor_start start = {erase, single_byte,  plain,      columns,
+                                rows,  data[1] % 4U, c1_controls};
     line_editor editor = start_editor(start);
     std::string out;
     for (std::size_t i = 3; i < size; ++i) {

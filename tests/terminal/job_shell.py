@@ -3,12 +3,15 @@ process that owns a new session on a pseudo-terminal, and the program in a
 process group of its own that holds the terminal. A program started as a
 session leader has no such parent, and the kernel discards its SIGTSTP."""
 
+import atexit
 import fcntl
 import os
 import resource
 import select
+import shutil
 import signal
 import sys
+import tempfile
 import termios
 from dataclasses import dataclass, field
 
@@ -31,7 +34,46 @@ class Job:
     screen: bytearray = field(default_factory=bytearray)
 
 
-def _exec_program(slave):
+def terminal_hold():
+    """The terminal suites' shim (tests/support/terminal_hold.cpp), where the
+    build made it and it can be preloaded into the program itself: not into
+    an emulator, nor before a sanitizer's runtime. LD_PRELOAD parts its list
+    at spaces and colons, so a path with either is copied to one without."""
+    shim = os.environ.get("ASSIGN_TERMINAL_HOLD")
+    if not shim or os.environ.get("ASSIGN_EMULATOR") or os.environ.get("ASSIGN_SANITIZED"):
+        return None
+    if " " in shim or ":" in shim:
+        folder = tempfile.mkdtemp()
+        atexit.register(shutil.rmtree, folder, True)
+        shim = shutil.copy(shim, os.path.join(folder, "terminal_hold.so"))
+    return shim
+
+
+# Enough open files that the terminal the program opens comes past
+# FD_SETSIZE, where select() cannot watch it.
+MANY_FILES = 1100
+
+
+def _open_many_files():
+    """Standard input the terminal opened for reading alone (`< /dev/tty`),
+    after MANY_FILES other open files, all of them the program's: each
+    descriptor below that which exec would close, or that is free, opens
+    /dev/null."""
+    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, MANY_FILES + 100), hard))
+    null = os.open(os.devnull, os.O_RDONLY)
+    os.set_inheritable(null, True)
+    for fd in range(3, MANY_FILES):
+        try:
+            kept = fd != null and os.get_inheritable(fd)
+        except OSError:
+            kept = False
+        if not kept:
+            os.dup2(null, fd)
+    os.dup2(os.open("/dev/tty", os.O_RDONLY), 0)
+
+
+def _exec_program(slave, many_files, extra_env):
     os.setpgid(0, 0)
     # A process group that is not yet in the foreground may still hand
     # itself the terminal when SIGTTOU is ignored, as shells do (the shell
@@ -40,15 +82,17 @@ def _exec_program(slave):
     signal.signal(signal.SIGTTOU, signal.SIG_DFL)
     for fd in (0, 1, 2):
         os.dup2(slave, fd)
+    if many_files:
+        _open_many_files()
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-    os.execve(binary(), [binary()], environment(C_LOCALE))
+    os.execve(binary(), [binary()], dict(environment(C_LOCALE), **extra_env))
 
 
 def _report(events, line):
     os.write(events, (line + "\n").encode())
 
 
-def _run_shell(slave, commands, events, restore_modes):
+def _run_shell(slave, commands, events, restore_modes, many_files, extra_env):
     os.setsid()
     fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
     shell_modes = termios.tcgetattr(slave)
@@ -58,7 +102,7 @@ def _run_shell(slave, commands, events, restore_modes):
     signal.signal(signal.SIGTTOU, signal.SIG_IGN)
     job = os.fork()
     if job == 0:
-        _exec_program(slave)
+        _exec_program(slave, many_files, extra_env)
     try:
         os.setpgid(job, job)
     except OSError:
@@ -83,9 +127,12 @@ def _run_shell(slave, commands, events, restore_modes):
             return
 
 
-def start(restore_modes):
+def start(restore_modes, many_files=False, extra_env=None):
     """Starts the program as a foreground job. With `restore_modes` the shell
-    puts its own terminal modes back whenever the job stops."""
+    puts its own terminal modes back whenever the job stops; with
+    `many_files` the terminal it edits on is past FD_SETSIZE; `extra_env`
+    is added to its environment. Descriptors marked inheritable are the
+    program's too."""
     master, slave = os.openpty()
     before = termios.tcgetattr(slave)
     commands_read, commands_write = os.pipe()
@@ -94,7 +141,8 @@ def start(restore_modes):
     if shell == 0:
         try:
             os.close(master)
-            _run_shell(slave, commands_read, events_write, restore_modes)
+            _run_shell(slave, commands_read, events_write, restore_modes, many_files,
+                       extra_env or {})
         except BaseException as error:  # said to the test, which would see only silence
             _report(events_write, f"shell failed: {error!r}")
         finally:

@@ -28,9 +28,12 @@ import console_program
 from console_program import (HEAD, PASTE_MODE, UTF8_LOCALE, Session, close,
                              drain_screen, environment, expected_report, finish, on_screen, pending_input,
                              read_screen, start_bash, take_terminal, type_keys, wait_until)
+import job_shell
 
 KOI8_LOCALE = {"LC_ALL": "ru_RU.KOI8-R"}
-CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r"}
+ISO_8859_5_LOCALE = {"LC_ALL": "ru_RU.ISO-8859-5"}
+CODEC = {"C": "cp866", "C.UTF-8": "utf-8", "ru_RU.KOI8-R": "koi8_r",
+         "ru_RU.ISO-8859-5": "iso8859_5"}
 
 LEFT, RIGHT, HOME, END = b"\x1b[D", b"\x1b[C", b"\x1b[H", b"\x1b[F"
 DELETE, INSERT = b"\x1b[3~", b"\x1b[2~"
@@ -71,6 +74,9 @@ class Case:
     bells: int = 0        # BEL rung while the line is edited (None: not checked)
     redraws: int = None   # times the line is drawn again (None: not checked)
     starts: bytes = b""   # what is shown first of the line, after the paste mode's switch
+    # Timings forced by the shim (tests/support/terminal_hold.cpp), preloaded
+    # into the program with these settings; the case is left out without it.
+    shim: dict = None
 
 
 def nfc(text):
@@ -121,6 +127,15 @@ def cases():
         Case("ctrl_s_goes_in", [b"Tul\x13sov\r"], b"Tul\x13sov", ["Tul^Ssov"]),
         Case("a_c1_control_is_shown_as_a_question_mark", ["Tul\u0085sov\r".encode()],
              b"Tul?sov", ["Tul?sov"]),
+        # In ISO-8859-5 the bytes 0x80 to 0x9F are those controls too: 0x9B
+        # is CSI, and CSI 2 J would clear the screen.
+        Case("a_c1_control_of_iso_8859_5_is_shown_as_a_question_mark", [b"Tul\x9b2Jsov\r"],
+             b"Tul?2Jsov", ["Tul?2Jsov"], locale=ISO_8859_5_LOCALE),
+        # In code page 866 (LANG=C) the same bytes are letters: each a
+        # character, Backspace erasing one.
+        Case("code_page_866_letters_are_one_byte_each",
+             ["Краб".encode("cp866"), b"\x7f", b"\r"], "Кра".encode("cp866"), ["Кра"],
+             locale={"LC_ALL": "C"}),
         Case("keys_passed_over_whole", [b"Tul", b"\x1b[A", b"\x1b[B", b"\x1bOP", b"\x1bx",
                                         b"\x1b[M !!", b"\x1b[<0;3;4M", b"sov\r"], b"Tulsov",
              ["Tulsov"]),
@@ -128,6 +143,16 @@ def cases():
              b"Tulsov*+,-./", ["Tulsov*+,-./"]),
         Case("esc_empties_the_line", [b"Petrov", b"\x1b", Shown(b"\r\x1b[J"), b"Tulsov\r"],
              b"Tulsov", ["Tulsov"]),
+        # A clock that jumps on (a suspended laptop, an adjusted clock): the
+        # escape timeout is over at once, never a wait of a negative time.
+        Case("esc_with_a_clock_that_jumps", [b"Petrov", b"\x1b", Shown(b"\r\x1b[J"),
+                                              b"Tulsov\r"], b"Tulsov", ["Tulsov"],
+             shim={"ASSIGN_CLOCK_JUMPS": "1"}),
+        # Over ssh an arrow's ESC and its rest may come apart: within half a
+        # second they are the arrow, as readline has it.
+        *[Case(f"an_arrow_whose_rest_is_{int(late * 1000)}_ms_late",
+               [b"Tulsv", Shown(b"Tulsv"), b"\x1b", Late(late), b"[D", b"o\r"], b"Tulsov",
+               ["Tulsov"]) for late in (0.08, 0.25)],
         Case("ctrl_d_on_an_empty_line_ends_the_input", [b"\x04"], b"", []),
         Case("enter_as_line_feed", [b"Tulsov\n"], b"Tulsov", ["Tulsov"]),
         Case("enter_on_an_empty_line_waits_for_the_word", [b"\r", b"Tulsov\r"], b"Tulsov",
@@ -141,6 +166,19 @@ def cases():
              "Иванов".encode("cp866"), ["Иванов"], locale=KOI8_LOCALE),
         Case("wide_characters", ["字漢Tulsov".encode(), HOME, DELETE, b"\r"], b"?Tulsov",
              ["漢Tulsov"]),
+        # Wide by Unicode, and once taken for one column: a line of two rows
+        # is redrawn from its first.
+        *[Case(f"{name}_in_a_wrapped_line", [f"Tulsv {wide}{'y' * 10}".encode(), HOME,
+                                              *[RIGHT] * 4, b"o\r"], b"Tulsov",
+               [f"Tulsov {wide}yyyyy", "y" * 5], columns=30)
+          for name, wide in (("emoji", "\u2705\u26a1\u2b50\u23f0" * 2 + "\u2705"),
+                             ("tangut_and_kana", "\U00017000\U00017001\U0001b001" * 3))],
+        # A session leader's Ctrl+Z is discarded (xterm -e, ssh -t): the
+        # screen is as it was, and the line is drawn again from its first row.
+        Case("ctrl_z_at_a_session_leader_redraws_in_place",
+             [b"Tulsov " + b"y" * 53, Shown(b"y" * 53), b"\x1a",
+              Shown(b"\r\x1b[JTulsov " + b"y" * 53), b"\r"], b"Tulsov",
+             ["Tulsov " + "y" * 23, "y" * 30], columns=30),
         Case("combining_marks_go_with_their_letter",
              ["e\u0301Tulsove\u0301".encode(), b"\x7f", HOME, DELETE, b"\r"], b"Tulsov",
              ["Tulsov"]),
@@ -154,6 +192,10 @@ def cases():
         # Keys that arrive in one read: the line drawn again once, at Enter.
         Case("keys_in_one_read_redrawn_once", [b"Tulsv" + LEFT + b"o" + END + b"\r"], b"Tulsov",
              ["Tulsov"], redraws=1),
+        # ... even where the terminal counts short what waits (one byte at a
+        # time, say): more is read before the line is drawn.
+        Case("keys_in_one_read_counted_short", [b"Tulsv" + LEFT + b"o" + END + b"\r"], b"Tulsov",
+             ["Tulsov"], redraws=1, shim={"ASSIGN_FIONREAD_AT_MOST": "1"}),
         Case("bracketed_paste_of_three_lines",
              [PASTE_BEGINS + b"Tulsov A.A.\rIvanov I.I.\rPetrov P.P." + PASTE_ENDS], b"Tulsov",
              ["Tulsov A.A."]),
@@ -223,6 +265,8 @@ def start(case, locale=None, stderr=None, ignored_signals=()):
     elif case.read_only:
         stdin = os.open(os.ttyname(slave), os.O_RDONLY | os.O_NOCTTY)
     env = environment(dict(locale or case.locale, TERM=case.term or ""))
+    if case.shim is not None:
+        env.update(case.shim, LD_PRELOAD=SHIM)
     if case.term is None:
         del env["TERM"]
     process = subprocess.Popen([console_program.binary()], stdin=stdin, stdout=slave,
@@ -312,9 +356,14 @@ def the_edited_line(screen, report):
     return screen[start:screen.index(report[:10], start)]
 
 
+SHIM = job_shell.terminal_hold()
+
+
 class LineEditing(unittest.TestCase):
     def test_the_table(self):
         for case in cases():
+            if case.shim is not None and not SHIM:
+                continue
             with self.subTest(case.name):
                 self.run_case(case)
 
@@ -521,6 +570,8 @@ class RealShell(unittest.TestCase):
         # drawn so before.
         wait_until(lambda: b"\r\x1b[J" + line in drain_screen(shell, 0.05)[shown:],
                    "the line drawn again after fg", 5)
+        self.assertEqual(shell.screen[shown:].count(PASTE_MODE[0]), 1,
+                         "bracketed paste asked for once after fg")
         rows = rendered(bytes(shell.screen), "cp866", 80)
         fg_row = max(i for i, row in enumerate(rows) if row.endswith("fg"))
         # The job's command takes more than a row where the program's path

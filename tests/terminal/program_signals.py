@@ -3,8 +3,10 @@ put back, and the program ends or stops as the signal means."""
 
 import fcntl
 import os
+import select
 import shlex
 import signal
+import socket
 import struct
 import sys
 import tempfile
@@ -14,7 +16,8 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))),
                                 "support"))
 
-from console_program import (HEAD, PASTE_MODE, TAIL, binary, close, drain_screen, expected_report, finish,
+from console_program import (HEAD, PASTE_MODE, TAIL, binary, bytes_read, close, is_editing,
+                             pending_input, drain_screen, expected_report, finish,
                              is_raw, on_screen, read_screen, start_bash, start_in_terminal, type_keys,
                              wait_for_editing, wait_for_raw_mode, wait_until, waiting_call)
 import job_shell
@@ -120,6 +123,38 @@ class LineEditor(unittest.TestCase):
         self.assertIn(on_screen(expected_report(word)), session.screen)
         self.assertEqual(termios.tcgetattr(session.slave), session.before)
 
+    def test_an_ending_signal_while_output_is_suspended(self):
+        # Output suspended on the terminal's own side (as Ctrl+S does; on
+        # Linux the master's side would not stop the program's writes), and
+        # a key whose echo cannot go out, or none: each ending signal, from
+        # kill or from the keyboard, still ends the program by itself within
+        # a second, the modes put back. Paste bracketing's switch back, which
+        # cannot go out either, is dropped.
+        for name, echo, key, number in (("sigterm", True, None, signal.SIGTERM),
+                                        ("sigint", True, None, signal.SIGINT),
+                                        ("sigquit", True, None, signal.SIGQUIT),
+                                        ("sighup", True, None, signal.SIGHUP),
+                                        ("ctrl_c", True, b"\x03", signal.SIGINT),
+                                        ("ctrl_backslash", True, b"\x1c", signal.SIGQUIT),
+                                        ("sigterm_with_no_echo", False, None, signal.SIGTERM)):
+            with self.subTest(name):
+                session, _ = self.editing_session(b"Tul")
+                pid = session.process.pid
+                termios.tcflow(session.slave, termios.TCOOFF)
+                self.addCleanup(termios.tcflow, session.slave, termios.TCOON)
+                if echo:
+                    before = bytes_read(pid)
+                    type_keys(session, b"s")
+                    # Read, and blocked since: in the echo, which cannot go out.
+                    wait_until(lambda: bytes_read(pid) > before and waiting_call(pid) is not None,
+                               "the key read and its echo waiting", 5, interval=0.01)
+                if key is None:
+                    session.process.send_signal(number)
+                else:
+                    type_keys(session, key)
+                self.assertEqual(finish(session, timeout=1.0), -number)
+                self.assertEqual(termios.tcgetattr(session.slave), session.before)
+
     def test_ctrl_z_that_nothing_could_continue_goes_on_editing(self):
         # No shell could continue the program, so the kernel discards its
         # stop: the editor takes its modes back at once (paste bracketing
@@ -177,6 +212,46 @@ class JobControl(unittest.TestCase):
         type_keys(job, b"g")
         self.assertEqual(job_shell.next_event(job), f"exited {ord('g')}")
         self.assertEqual(termios.tcgetattr(job.slave), before)
+
+    def test_a_stop_within_a_keys_sequence_at_the_key_wait(self):
+        # ESC, a stop and fg, then the rest of the arrow: still the arrow,
+        # and nothing of it is left for the shell.
+        job, before = self.waiting_job(restore_modes=False)
+        read = bytes_read(job.pid)
+        type_keys(job, b"\x1b")
+        wait_until(lambda: bytes_read(job.pid) > read, "the ESC read", 5, interval=0.001)
+        self.stop(job, before)
+        job_shell.resume(job)
+        wait_for_raw_mode(job)
+        type_keys(job, b"[A")
+        self.assertEqual(job_shell.next_event(job), "exited 224")
+        self.assertEqual(pending_input(job), b"")
+
+    def test_a_line_editors_sequence_split_by_a_stop_and_bg(self):
+        # ESC of an arrow, then a stop, bg (where the read stops the program
+        # again) and fg before the rest: the arrow still moves the cursor,
+        # the line is not emptied.
+        job = job_shell.start(restore_modes=True)
+        self.addCleanup(job_shell.close, job)
+        read_screen(job, on_screen(HEAD))
+        wait_until(lambda: is_editing(job) and waiting_call(job.pid) is not None,
+                   "the line editor's wait", 5, interval=0.01)
+        type_keys(job, b"Tulsv")
+        read_screen(job, b"Tulsv")
+        read = bytes_read(job.pid)
+        type_keys(job, b"\x1b")
+        wait_until(lambda: bytes_read(job.pid) > read, "the ESC read", 5, interval=0.001)
+        os.kill(job.pid, signal.SIGTSTP)
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        job_shell.resume_in_background(job)
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTTIN))
+        job_shell.resume(job)
+        wait_until(lambda: is_editing(job), "the line editor's mode after fg", 5, interval=0.01)
+        type_keys(job, b"[Do\r")
+        wait_for_raw_mode(job)
+        type_keys(job, b"q")
+        self.assertEqual(job_shell.next_event(job), f"exited {ord('q')}")
+        read_screen(job, on_screen(expected_report(b"Tulsov")))
 
     def test_stop_restores_modes_and_continue_takes_raw_mode_again(self):
         # A shell that leaves the modes as the job left them: the program
@@ -260,6 +335,172 @@ class JobControl(unittest.TestCase):
         os.kill(job.pid, signal.SIGSTOP)
         self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGSTOP))
         self.continue_and_press(job, before)
+
+
+SHIM = job_shell.terminal_hold()
+
+
+@unittest.skipUnless(SHIM, "the shim is preloaded into the program itself, built and not "
+                     "under an emulator or a sanitizer")
+class ForcedTimings(unittest.TestCase):
+    """A signal or a key exactly where only a busy machine would put it:
+    the program is held by the shim (tests/support/terminal_hold.cpp) after
+    a read, a wait or a count of the bytes waiting, told by the test when to
+    go on."""
+
+    def held_job(self, point, many_files=False):
+        ours, theirs = socket.socketpair()
+        self.addCleanup(ours.close)
+        os.set_inheritable(theirs.fileno(), True)
+        env = {"LD_PRELOAD": SHIM, "ASSIGN_HOLD": point, "ASSIGN_HOLD_FD": str(theirs.fileno())}
+        job = job_shell.start(restore_modes=True, many_files=many_files, extra_env=env)
+        theirs.close()
+        self.addCleanup(job_shell.close, job)
+        read_screen(job, on_screen(HEAD))
+        wait_until(lambda: is_editing(job) and waiting_call(job.pid) is not None,
+                   "the line editor's wait", 5, interval=0.01)
+        return job, ours
+
+    def held(self, hold):
+        if not select.select([hold], [], [], 5)[0]:
+            raise AssertionError("the program was not held")
+        self.assertEqual(hold.recv(1), b"h")
+
+    def type_held(self, job, hold, keys):
+        """Types the keys one by one, each let through once it is read."""
+        for key in keys:
+            type_keys(job, bytes([key]))
+            self.held(hold)
+            hold.send(b"r")
+
+    def finish_line(self, job, keys, word, balanced=True):
+        type_keys(job, keys)
+        wait_for_raw_mode(job)
+        type_keys(job, b"q")
+        self.assertEqual(job_shell.next_event(job), f"exited {ord('q')}")
+        screen = read_screen(job, on_screen(expected_report(word)))
+        if balanced:  # bracketed paste switched off each time it was switched on
+            self.assertEqual(screen.count(PASTE_MODE[0]), screen.count(PASTE_MODE[1]))
+
+    def test_a_stop_during_enters_echo_past_fd_setsize(self):
+        # `< /dev/tty` after 1,100 open files: the terminal cannot be waited
+        # on, and the signals come through the write itself. A stop during
+        # the echo of Enter, the line's last write: the line is entered, and
+        # the program stops all the same before it goes on.
+        job, hold = self.held_job("line_feed", many_files=True)
+        type_keys(job, b"Tulsov")
+        read_screen(job, PASTE_MODE[0] + b"Tulsov")
+        type_keys(job, b"\r")
+        self.held(hold)
+        os.kill(job.pid, signal.SIGTSTP)
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        job_shell.resume(job)
+        self.finish_line(job, b"", b"Tulsov")
+
+    def test_a_stop_and_a_resize_in_one_look_past_fd_setsize(self):
+        # Both noted before the program looks: after the stop and fg the
+        # line of two rows is drawn again from the cursor's row, not over
+        # the shell's line above it.
+        line = b"Tulsov " + b"y" * 80
+        job, hold = self.held_job("read", many_files=True)
+        self.type_held(job, hold, line[:-1])
+        type_keys(job, line[-1:])
+        self.held(hold)
+        os.kill(job.pid, signal.SIGWINCH)
+        os.kill(job.pid, signal.SIGTSTP)
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        shown = len(drain_screen(job, 0.05))
+        job_shell.resume(job)
+        wait_until(lambda: b"\r\x1b[J" + line in drain_screen(job, 0.05)[shown:],
+                   "the line drawn again after fg", 5)
+        self.assertNotIn(b"\x1b[1A", job.screen[shown:], "drawn from the row above")
+        self.finish_line(job, b"\r", b"Tulsov")
+
+    def test_a_resize_just_before_the_read_past_fd_setsize(self):
+        # Past FD_SETSIZE the read itself lets the signals through: a resize
+        # that came just before it is acted on first, the line drawn again
+        # at once, not once a key comes. (The first hold is the paste mode's
+        # switch, written before the wait for the first key.)
+        job, hold = self.held_job("unblock", many_files=True)
+        self.held(hold)
+        hold.send(b"r")
+        self.held(hold)
+        fcntl.ioctl(job.slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 60, 0, 0))
+        wait_until(lambda: signal_pending(job.pid, signal.SIGWINCH), "the resize's signal", 5,
+                   interval=0.01)
+        shown = len(drain_screen(job, 0.05))
+        hold.send(b"g")
+        wait_until(lambda: b"\r\x1b[J" in drain_screen(job, 0.05)[shown:],
+                   "the line drawn again", 5)
+        self.finish_line(job, b"Tulsov\r", b"Tulsov")
+
+    def test_sigterm_just_before_a_write_that_cannot_go_out_past_fd_setsize(self):
+        # Past FD_SETSIZE the write itself lets the signals through, and it
+        # blocks while output is suspended: a SIGTERM that came just before
+        # is acted on first, and ends the program within a second.
+        job, hold = self.held_job("unblock", many_files=True)
+        self.held(hold)
+        termios.tcflow(job.slave, termios.TCOOFF)
+        self.addCleanup(termios.tcflow, job.slave, termios.TCOON)
+        os.kill(job.pid, signal.SIGTERM)
+        wait_until(lambda: signal_pending(job.pid, signal.SIGTERM), "the signal", 5,
+                   interval=0.01)
+        hold.send(b"g")
+        self.assertEqual(job_shell.next_event(job, timeout=1.0), f"killed {int(signal.SIGTERM)}")
+        self.assertEqual(termios.tcgetattr(job.slave), job.before)
+
+    def test_sigstop_between_the_wait_and_the_read_then_bg(self):
+        # Stopped once the wait has found a key and before it is read, then
+        # continued in the background: the read there fails (EIO), which is
+        # no read error; the program stops again and, after fg, reads on.
+        job, hold = self.held_job("wait")
+        type_keys(job, b"T")
+        self.held(hold)
+        os.kill(job.pid, signal.SIGSTOP)
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGSTOP))
+        job_shell.resume_in_background(job)
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTTIN))
+        job_shell.resume(job)
+        wait_until(lambda: is_editing(job), "the line editor's mode after fg", 5, interval=0.01)
+        # SIGSTOP cannot be caught: switched on again after it, never off.
+        self.finish_line(job, b"ulsov\r", b"Tulsov", balanced=False)
+
+    def test_ctrl_z_between_the_wait_and_the_read(self):
+        # The wait has seen a key, and Ctrl+Z throws it away before the
+        # read: the read finds nothing, and must not block there with the
+        # stop held until another key.
+        job, hold = self.held_job("wait")
+        type_keys(job, b"T")
+        self.held(hold)
+        type_keys(job, b"\x1a")
+        wait_until(lambda: signal_pending(job.pid, signal.SIGTSTP), "Ctrl+Z's signal", 5,
+                   interval=0.01)
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        job_shell.resume(job)
+        wait_until(lambda: is_editing(job), "the line editor's mode after fg", 5, interval=0.01)
+        self.finish_line(job, b"Tulsov\r", b"Tulsov")
+
+    def test_ctrl_z_within_a_burst(self):
+        # Ctrl+Z typed while the rest of a burst waits: the terminal throws
+        # the rest away. After fg the line is drawn again at once, not once
+        # a key comes for the bytes that no longer wait.
+        job, hold = self.held_job("count")
+        type_keys(job, b"Tulsv")
+        self.held(hold)
+        type_keys(job, b"\x1a")
+        wait_until(lambda: signal_pending(job.pid, signal.SIGTSTP), "Ctrl+Z's signal", 5,
+                   interval=0.01)
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        shown = len(drain_screen(job, 0.05))
+        job_shell.resume(job)
+        wait_until(lambda: b"\r\x1b[JT" in drain_screen(job, 0.05)[shown:],
+                   "the line drawn again after fg", 5)
+        self.finish_line(job, b"ulsov\r", b"Tulsov")
 
 
 def foreground_group(pid):

@@ -199,6 +199,24 @@ class TerminalRun(unittest.TestCase):
         self.assertEqual(finish(session), 224)
         self.assertEqual(pending_input(session), b"")
 
+    def test_an_arrow_whose_rest_comes_late_is_still_the_arrow(self):
+        # Over ssh an arrow's ESC and its rest may come apart: within
+        # readline's half a second they are one key, and none of it is left.
+        for late in (0.08, 0.25):
+            with self.subTest(late=late):
+                session = self.start()
+                read_screen(session, on_screen(HEAD))
+                type_keys(session, b"abc\r")
+                wait_for_raw_mode(session)
+                idle = idle_key_wait(session)
+                type_keys(session, b"\x1b")
+                wait_until(lambda: bytes_read(session.process.pid) - idle[1] == 1,
+                           "the ESC read", 5, interval=0.001)
+                time.sleep(late)
+                type_keys(session, b"[D")
+                self.assertEqual(finish(session), 224)
+                self.assertEqual(pending_input(session), b"")
+
     def test_a_reply_cut_by_a_pause(self):
         # What lags behind a reply by more than the escape timeout is keys of
         # its own: the first byte after the pause ends the wait and the rest

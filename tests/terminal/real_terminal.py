@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
                                 "support"))
 
 import console_program
-from console_program import C_LOCALE, environment, wait_until
+from console_program import C_LOCALE, UTF8_LOCALE, environment, wait_until
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--terminal", choices=("xterm", "urxvt", "st"), default="xterm")
@@ -52,13 +52,15 @@ class RealTerminal(unittest.TestCase):
         return subprocess.run(["xdotool", *arguments], env=self.env, check=True, timeout=20,
                               capture_output=True, text=True).stdout
 
-    def start_terminal(self):
+    def start_terminal(self, options=(), locale=None):
         """The program in the terminal, its standard output to a file and its
-        status to another once it ends."""
+        status to another once it ends; `options` for the terminal, and the
+        locale for both."""
         script = (f'"{console_program.binary()}" > "{self.folder}/out"; '
                   f'echo $? > "{self.folder}/status"')
-        terminal = subprocess.Popen([TERMINAL, "-T", TITLE, "-e", "sh", "-c", script],
-                                    env=self.env, stdout=subprocess.DEVNULL,
+        env = dict(self.env, **(locale or {}))
+        terminal = subprocess.Popen([TERMINAL, *options, "-T", TITLE, "-e", "sh", "-c", script],
+                                    env=env, stdout=subprocess.DEVNULL,
                                     stderr=subprocess.DEVNULL)
         self.addCleanup(terminal.wait, 10)
         self.addCleanup(terminal.kill)
@@ -120,6 +122,29 @@ class RealTerminal(unittest.TestCase):
         tulsov, _ = console_program.run_piped(b"Tulsov\n")
         with open(os.path.join(self.folder, "out"), "rb") as out:
             self.assertEqual(out.read(), tulsov, "the report for Tulsov, and no echo")
+
+
+    @unittest.skipUnless(TERMINAL == "xterm", "xterm's own resources")
+    def test_alt_with_a_letter_at_xterms_defaults_and_with_meta_sends_escape(self):
+        # At its defaults (eightBitInput) xterm sends Alt+a as «á», which
+        # code page 866 lacks; with metaSendsEscape as ESC a, a key without
+        # a character.
+        for name, options, code in (("defaults", (), 63),
+                                    ("meta_sends_escape", ("-xrm", "*metaSendsEscape: true"), 0)):
+            with self.subTest(name):
+                for stale in ("status", "out"):
+                    path = os.path.join(self.folder, stale)
+                    if os.path.exists(path):
+                        os.remove(path)
+                terminal = self.start_terminal(options, UTF8_LOCALE)
+                self.wait_for_the_editor(terminal)
+                self.xdotool("type", "--delay", "30", "abc")
+                self.xdotool("key", "Return")
+                self.wait_for_the_key_wait(terminal)
+                self.xdotool("key", "alt+a")
+                wait_until(lambda: self.status() != "", "the program's end", 10)
+                self.assertEqual(self.status(), str(code))
+                terminal.wait(10)
 
 
 if __name__ == "__main__":

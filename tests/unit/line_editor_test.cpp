@@ -1,6 +1,7 @@
 // The line editor's rule: which key a terminal's bytes are, and what each
 // key makes of the line and sends to the screen.
 
+#include "console/posix/character_width.hpp"
 #include "console/posix/line_editor.hpp"
 #include "console/posix/terminal_key.hpp"
 #include "key_text.hpp"
@@ -45,7 +46,7 @@ typed type_at(const editor_start &start, const std::string &bytes)
 
 typed type(const std::string &bytes, bool single_byte = false, int columns = 80)
 {
-    return type_at({del, single_byte, false, columns, 24, 0}, bytes);
+    return type_at({del, single_byte, false, columns, 24, 0, false}, bytes);
 }
 
 key_result decode(const std::string &bytes)
@@ -289,7 +290,7 @@ TEST(LineEditor, AFullLineRingsTheBell)
     type_more(t, "\xD0\xB6");
     EXPECT_EQ(std::count(t.shown.begin(), t.shown.end(), '\a'), 2) << "once for each key";
     // Keys that come together ring once: a paste, type-ahead.
-    line_editor editor = start_editor({del, false, false, 80, 24, 0});
+    line_editor editor = start_editor({del, false, false, 80, 24, 0, false});
     std::string shown;
     for (char byte : full + "\x1B[200~bcd\x1B[201~efg") {
         edit_with_byte(editor, static_cast<unsigned char>(byte), true, shown);
@@ -316,7 +317,7 @@ TEST(LineEditor, BlankLinesAreLeftBehind)
 
 TEST(LineEditor, WithoutCursorControlTheLineIsOnlyEchoedAndErased)
 {
-    const editor_start dumb = {del, false, true, 80, 24, 0};
+    const editor_start dumb = {del, false, true, 80, 24, 0, false};
     typed t = type_at(dumb, "Tulsv\x1B[Do\x1B[H\x1B[3~\x02\x01\x1B[2~X");
     EXPECT_EQ(t.text, "TulsvoX") << "the keys that move the cursor passed over";
     EXPECT_EQ(t.shown, "TulsvoX");
@@ -334,7 +335,7 @@ TEST(LineEditor, WithoutCursorControlTheLineIsOnlyEchoedAndErased)
     EXPECT_EQ(type_at(dumb, "\x04").done, line_end::ended);
     // Typed ahead, where the terminal echoed it: echoed once more in the
     // line, with no redraw to do it.
-    typed ahead = type_at({del, false, true, 80, 24, 3}, "Tulsov");
+    typed ahead = type_at({del, false, true, 80, 24, 3, false}, "Tulsov");
     EXPECT_EQ(ahead.shown, "Tulsov");
 }
 
@@ -434,7 +435,7 @@ TEST(LineEditor, PlainTypingIsEchoedAsCanonicalModeEchoesIt)
 
 TEST(LineEditor, ARedrawWaitsForTheInputAlreadyThere)
 {
-    line_editor editor = start_editor({del, false, false, 80, 24, 0});
+    line_editor editor = start_editor({del, false, false, 80, 24, 0, false});
     std::string shown;
     for (char byte : std::string("abc\x01x")) {
         edit_with_byte(editor, static_cast<unsigned char>(byte), true, shown);
@@ -449,7 +450,7 @@ TEST(LineEditor, ARedrawWaitsForTheInputAlreadyThere)
 TEST(LineEditor, AKeyAtTheEndOfAStaleLineRedrawsIt)
 {
     // Typed ahead and echoed by the terminal: the first key drawn whole.
-    typed t = type_at({del, false, false, 80, 24, 3}, "Tulsov");
+    typed t = type_at({del, false, false, 80, 24, 3, false}, "Tulsov");
     EXPECT_EQ(t.shown.substr(0, 5), "\r\x1B[JT");
     EXPECT_EQ(t.shown.substr(5), "ulsov");
 }
@@ -476,7 +477,7 @@ TEST(LineEditor, ALineTallerThanTheScreenIsShownAtTheCursor)
     // 100 characters in 10 columns and 5 rows: ten rows, the first five
     // scrolled away. Home draws the first rows from the highest row still
     // on the screen, and End the last ones.
-    typed t = type_at({del, false, false, 10, 5, 0}, std::string(100, 'a') + "\x01");
+    typed t = type_at({del, false, false, 10, 5, 0, false}, std::string(100, 'a') + "\x01");
     const std::string home = t.shown.substr(100);
     EXPECT_EQ(home, "\x1B[4A\r\x1B[J" + std::string(50, 'a') + "\x1B[4A\r");
     EXPECT_EQ(t.editor.line.row, 0);
@@ -486,7 +487,7 @@ TEST(LineEditor, ALineTallerThanTheScreenIsShownAtTheCursor)
     EXPECT_EQ(t.editor.line.row, 9);
     EXPECT_EQ(t.editor.line.top, 5);
     // A line that fits is drawn from its first row.
-    typed fits = type_at({del, false, false, 10, 5, 0}, std::string(45, 'a') + "\x01");
+    typed fits = type_at({del, false, false, 10, 5, 0, false}, std::string(45, 'a') + "\x01");
     EXPECT_EQ(fits.shown.substr(45), "\x1B[4A\r\x1B[J" + std::string(45, 'a') + "\x1B[4A\r");
 }
 
@@ -526,6 +527,69 @@ TEST(LineEditor, APastedList)
     typed after = type("\x1B[200~ab\x1B[201~\x1B[D"
                        "c");
     EXPECT_EQ(after.text, "acb") << "editing goes on after a paste with no line break";
+}
+
+} // namespace
+
+namespace {
+
+std::string typed_together(line_editor &editor, const std::string &bytes)
+{
+    std::string shown;
+    for (char byte : bytes) {
+        edit_with_byte(editor, static_cast<unsigned char>(byte), true, shown);
+    }
+    return shown;
+}
+
+TEST(LineEditor, EachPasteIntoAFullLineRingsOnce)
+{
+    line_editor editor = start_editor({del, false, false, 80, 24, 0, false});
+    const std::string shown = typed_together(
+        editor, std::string(line_room, 'a') + "\x1B[200~bcd\x1B[201~\x1B[200~efg\x1B[201~");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), 2);
+}
+
+TEST(LineEditor, WithoutCursorControlALetterIsErasedWhole)
+{
+    const editor_start dumb = {del, false, true, 80, 24, 0, false};
+    typed t = type_at(dumb, "Ин\x7F");
+    EXPECT_EQ(t.text, "И");
+    EXPECT_EQ(t.shown, "Ин\b \b");
+    typed ctrl_d = type_at(dumb, "abc\x04");
+    EXPECT_EQ(ctrl_d.done, line_end::editing) << "Ctrl+D ends only an empty line";
+    EXPECT_EQ(ctrl_d.text, "abc");
+}
+
+TEST(LineEditor, CtrlDOnAnEmptyLineShowsItFirst)
+{
+    // The Backspace's redraw was put off for the input after it: the
+    // screen still shows the letter when Ctrl+D ends the input.
+    line_editor editor = start_editor({del, false, false, 80, 24, 0, false});
+    std::string shown = typed_together(editor, "a\x7F");
+    EXPECT_EQ(shown, "a");
+    edit_with_byte(editor, 4, false, shown);
+    EXPECT_EQ(editor.line.done, line_end::ended);
+    EXPECT_EQ(shown, "a\r\x1B[J");
+}
+
+TEST(LineEditor, C1ControlsOfIso8859_5AreNeverSent)
+{
+    // 0x9B is CSI there; in KOI8-R, Windows-1251 and code page 866 the same
+    // byte is a letter.
+    editor_start iso = {del, true, false, 80, 24, 0, true};
+    EXPECT_EQ(type_at(iso, "a\x9B"
+                           "2J")
+                  .shown,
+              "a?2J");
+    EXPECT_EQ(type_at(iso, "a\x9B"
+                           "2J\x01")
+                  .shown,
+              "a?2J\r\x1B[J"
+              "a?2J\r");
+    EXPECT_EQ(type_at(iso, "\xD0\x9B").shown, "\xD0?") << "0xD0 is a letter";
+    editor_start koi8 = {del, true, false, 80, 24, 0, false};
+    EXPECT_EQ(type_at(koi8, "a\x9B").shown, "a\x9B");
 }
 
 } // namespace
