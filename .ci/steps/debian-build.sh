@@ -28,7 +28,7 @@ Section: education
 Priority: optional
 Maintainer: $(dpkg-parsechangelog -l doc/changelog -S Maintainer)
 Build-Depends: debhelper-compat (= 13), cmake (>= 3.21), g++, libgtest-dev, python3,
- python3-pyte, groff-base, man-db
+ python3-pyte, groff-base, man-db, unicode-data
 Standards-Version: 4.6.2
 Rules-Requires-Root: no
 
