@@ -167,7 +167,7 @@ class Readmes(unittest.TestCase):
     def test_ci_runs_the_readmes_test_command_a_command_a_line(self):
         # Under set -e a failure before the last command of a && list would
         # not stop CI.
-        ci = doc_text.read(".ci/run").split("\n")
+        ci = doc_text.read(".ci/steps/build-and-tests.sh").split("\n")
         commands = QUICK_START[1].split(" && ")
         self.assertIn(commands[0], ci)
         start = ci.index(commands[0])
