@@ -220,8 +220,6 @@ class WrongTimes(unittest.TestCase):
             with self.subTest(case):
                 self.assert_reported(lambda t, make=make: make(t) or path, where)
 
-    @unittest.skipUnless(shutil.which("rpmbuild") and shutil.which("rpm2cpio"),
-                         "rpmbuild or rpm2cpio not found")
     def test_the_rpm(self):
         cases = {
             "its build time": (lambda t: {"build_time": t}, ".rpm: build time"),
