@@ -181,6 +181,48 @@ class Readmes(unittest.TestCase):
                     self.assertTrue(os.path.exists(os.path.join(folder, target)))
 
 
+def test_map_rows():
+    """tests/README.md's rows: behaviour, file, case and command, each
+    cell's text without its backquotes."""
+    for line in doc_text.read("tests/README.md").split("\n"):
+        cells = [cell.strip().strip("`") for cell in line.strip("|").split(" | ")]
+        if line.startswith("| ") and len(cells) == 4 and cells[0] != "behaviour":
+            yield cells
+
+
+def case_is_in(source, case):
+    """Whether a suite's text defines the case: a Python suite's
+    Class.test_name, a GoogleTest Suite.Name, a node test's title."""
+    if case.count(".") == 1 and re.fullmatch(r"\w+\.\w+", case):
+        group, name = case.split(".")
+        if name.startswith("test_"):
+            return bool(re.search(rf"^class {group}\(", source, re.M)
+                        and re.search(rf"^    def {name}\(", source, re.M))
+        return bool(re.search(rf"^TEST(_F|_P)?\({group}, {name}\)", source, re.M))
+    return f'test("{case}"' in source
+
+
+class TestMap(unittest.TestCase):
+    def test_the_test_map_names_files_and_cases_that_exist(self):
+        rows = list(test_map_rows())
+        self.assertGreater(len(rows), 0)
+        for behaviour, file, case, command in rows:
+            with self.subTest(behaviour):
+                path = os.path.join(doc_text.SOURCE, "tests", file)
+                self.assertTrue(os.path.isfile(path), file)
+                self.assertTrue(case_is_in(doc_text.read(f"tests/{file}"), case), case)
+                # The command runs that file, or that case by its CTest name.
+                if file.endswith(".cpp"):
+                    pattern = case.replace(".", "\\.")
+                    self.assertIn(f"-R '^{pattern}$'", command)
+                elif command.startswith("ctest "):
+                    self.assertRegex(command, r"^ctest --test-dir build -R '\^\w+\$'$")
+                else:
+                    self.assertIn(f" tests/{file}", command)
+                    if file.endswith(".py") and "." in command.split(f"tests/{file}")[-1]:
+                        self.assertTrue(command.endswith(f" {case}"), command)
+
+
 class Claims(unittest.TestCase):
     def test_a_code_page_866_file_counts_as_the_manuals_say(self):
         # Петров in code page 866: under a UTF-8 locale ров (E0 AE A2) reads
