@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # What every step of CI shares; .ci/run sources it before each step, from
 # the tree's root, under set -Eeuo pipefail and inherit_errexit.
 #
