@@ -192,13 +192,15 @@ def test_map_rows():
 
 def case_is_in(source, case):
     """Whether a suite's text defines the case: a Python suite's
-    Class.test_name, a GoogleTest Suite.Name, a node test's title."""
-    if case.count(".") == 1 and re.fullmatch(r"\w+\.\w+", case):
+    Class.test_name, a GoogleTest Suite.Name (TEST, TEST_F or TEST_P, which
+    it returns), a node test's title."""
+    if re.fullmatch(r"\w+\.\w+", case):
         group, name = case.split(".")
         if name.startswith("test_"):
             return bool(re.search(rf"^class {group}\(", source, re.M)
                         and re.search(rf"^    def {name}\(", source, re.M))
-        return bool(re.search(rf"^TEST(_F|_P)?\({group}, {name}\)", source, re.M))
+        macro = re.search(rf"^(TEST(_F|_P)?)\({group}, {name}\)", source, re.M)
+        return macro[1] if macro else False
     return f'test("{case}"' in source
 
 
@@ -210,13 +212,18 @@ class TestMap(unittest.TestCase):
             with self.subTest(behaviour):
                 path = os.path.join(doc_text.SOURCE, "tests", file)
                 self.assertTrue(os.path.isfile(path), file)
-                self.assertTrue(case_is_in(doc_text.read(f"tests/{file}"), case), case)
-                # The command runs that file, or that case by its CTest name.
+                defined = case_is_in(doc_text.read(f"tests/{file}"), case)
+                self.assertTrue(defined, case)
+                # The command runs that file, or that case by its CTest name:
+                # a parameterised GoogleTest case by each of its names.
+                if command.startswith("ctest "):
+                    self.assertTrue(command.startswith("ctest --test-dir build --no-tests=error -R "))
                 if file.endswith(".cpp"):
                     pattern = case.replace(".", "\\.")
-                    self.assertIn(f"-R '^{pattern}$'", command)
+                    name = f"/{pattern}/" if defined == "TEST_P" else f"^{pattern}$"
+                    self.assertTrue(command.endswith(f" -R '{name}'"), command)
                 elif command.startswith("ctest "):
-                    self.assertRegex(command, r"^ctest --test-dir build -R '\^\w+\$'$")
+                    self.assertRegex(command, r" -R '\^\w+\$'$")
                 else:
                     self.assertIn(f" tests/{file}", command)
                     if file.endswith(".py") and "." in command.split(f"tests/{file}")[-1]:
