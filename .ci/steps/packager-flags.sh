@@ -29,4 +29,14 @@ stripped "$staging/stripped/usr/bin/assign"
 expect "the relative DESTDIR's folders not 0755" \
     "$(find "$staging/stripped" -type d ! -perm 755)" = ""
 expect "a folder /stripped made from the root" "$(ls -d /stripped 2>/dev/null || true)" = ""
+# A component installed on its own, as cpack installs each, under umask 077
+# too: its folders 0755.
+for component in licence page debian; do
+    (
+        umask 077
+        cmake --install build-packager --component "$component" --prefix "$staging/$component"
+    )
+    expect "the $component component's folders not 0755" \
+        "$(find "$staging/$component" -type d ! -perm 755)" = ""
+done
 rm -rf "$staging"
