@@ -1,9 +1,11 @@
 """Checks that every time an artifact records is the epoch given: the members
 of the .deb's ar archive and of the tar archives in it, the .rpm's build
 time, file times and cpio payload, every tarball's entries, every zip's
-entries (their DOS times as UTC, and their extended time stamps) and the
-header of each exe in a zip; and in all of them, the header of each gzip
-stream (which gzip -n leaves at 0). Prints each time that is not, and
+entries, with their pax access and change times, every zip's entries
+(their DOS times as UTC, and their extended time stamps, in the central
+directory and in each local header) and the header of each exe in a zip;
+and in all of them, the header of each gzip stream (which gzip -n leaves
+at 0). Prints each time that is not, and
 fails then.
 
     python3 .ci/archive_times.py EPOCH ARTIFACT...
@@ -39,6 +41,11 @@ def tar(where, data, epoch):
     with tarfile.open(fileobj=io.BytesIO(data)) as archive:
         for member in archive:
             expect(f"{where}: {member.name}", int(member.mtime), epoch)
+            # A pax header may carry the access and change times too.
+            for kind in ("atime", "ctime"):
+                if kind in member.pax_headers:
+                    expect(f"{where}: {member.name}: pax {kind}",
+                           int(float(member.pax_headers[kind])), epoch)
             if member.isfile() and member.name.endswith(".gz"):
                 gzip_header(f"{where}: {member.name}", archive.extractfile(member).read(), epoch)
 
@@ -94,23 +101,42 @@ def exe_header(where, data, epoch):
     expect(f"{where}: PE header", stamp, epoch)
 
 
+def extended_time(where, extra, epoch):
+    """The extended time stamp among a zip header's extra fields: its flags,
+    then the modification time when their first bit is set."""
+    while len(extra) >= 4:
+        kind, size = struct.unpack_from("<HH", extra)
+        if kind == 0x5455 and size >= 5 and extra[4] & 1:
+            expect(f"{where}: extended time stamp", struct.unpack_from("<I", extra, 5)[0], epoch)
+        extra = extra[4 + size:]
+
+
+def dos_time(where, found, dos):
+    if found != dos:
+        faults.append(f"{where}: DOS time {found}, not {dos}")
+
+
 def zip_file(where, path, epoch):
     # DOS times have two-second steps; the zip's are UTC.
     dos = time.gmtime(epoch - epoch % 2)[:6]
+    with open(path, "rb") as raw:
+        data = raw.read()
     with zipfile.ZipFile(path) as archive:
         for member in archive.infolist():
-            if member.date_time != dos:
-                faults.append(f"{where}: {member.filename}: {member.date_time}, not {dos}")
-            extra = member.extra
-            while len(extra) >= 4:
-                kind, size = struct.unpack_from("<HH", extra)
-                # The extended time stamp: flags, then the modification time.
-                if kind == 0x5455 and size >= 5 and extra[4] & 1:
-                    expect(f"{where}: {member.filename}: extended time stamp",
-                           struct.unpack_from("<I", extra, 5)[0], epoch)
-                extra = extra[4 + size:]
+            name = f"{where}: {member.filename}"
+            dos_time(name, member.date_time, dos)
+            extended_time(name, member.extra, epoch)
+            # Each member's local header has its own time and extra fields,
+            # which unzip reads: they need not be the central directory's.
+            local = member.header_offset
+            assert data[local:local + 4] == b"PK\3\4", f"{name}: no local header"
+            clock, day, name_size, extra_size = struct.unpack_from("<HH12xHH", data, local + 10)
+            dos_time(f"{name}: local header", (1980 + (day >> 9), day >> 5 & 15, day & 31,
+                                               clock >> 11, clock >> 5 & 63, (clock & 31) * 2), dos)
+            start = local + 30 + name_size
+            extended_time(f"{name}: local header", data[start:start + extra_size], epoch)
             if member.filename.endswith(".exe"):
-                exe_header(f"{where}: {member.filename}", archive.read(member), epoch)
+                exe_header(name, archive.read(member), epoch)
 
 
 def main():

@@ -1,4 +1,4 @@
-# WebKit's table suite with no XDG_RUNTIME_DIR, where the browser starts a session bus and its portal
+# WebKit's table suite with no XDG_RUNTIME_DIR, where the browser starts a session bus and its portal.
 # As under cron, sudo -i or env -i: with dbus-x11, WebKitGTK starts a
 # session bus of its own, whose document portal mounts itself in the
 # runtime folder, or in $HOME/.cache/doc where there is none. The suite

@@ -1,4 +1,4 @@
-# A Debian build from a git archive of HEAD: a plain dh with debhelper's cmake build system, its tests, lintian
+# A Debian build from a git archive of HEAD: a plain dh with debhelper's cmake build system, its tests, lintian.
 # As a packager makes it (doc/packaging.md), from a tree without .git
 # with a minimal debian/ folder, kept out of the clone (the package of
 # record is cpack's .deb): the flags, build type and SOURCE_DATE_EPOCH
@@ -9,7 +9,8 @@
 # the suites that need no display, browser, wine or network. Then the
 # same without its tests (nocheck). Neither writes into the tree, and
 # lintian finds nothing in either .deb.
-install_missing dpkg-dev debhelper lintian
+install_missing dpkg-dev debhelper lintian cmake g++ make libgtest-dev python3 python3-pyte groff-base \
+    man-db unicode-data
 debian_parent="$(mktemp -d)"
 version="$(dpkg-parsechangelog -l doc/changelog -S Version)"
 debian_tree="$debian_parent/assign-$version"

@@ -1,4 +1,4 @@
-# Each install component on its own, under umask 077: every folder it makes 0755
+# Each install component on its own, under umask 077: every folder it makes 0755.
 # As a packager splits the install (cmake --install --component): the
 # folders each component's install makes, the prefix's among them, are
 # 0755, its files 0644, the program 0755.

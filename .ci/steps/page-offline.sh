@@ -1,4 +1,4 @@
-# The page's table suite in each browser under strace: no connection but to this machine
+# The page's table suite in each browser under strace: no connection but to this machine.
 # The browsers are started so that they do nothing of their own accord
 # (tests/support/browser.py): every socket they or the suite connect or
 # send to is a local one or on the loopback, where the drivers listen, and

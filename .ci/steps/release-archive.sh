@@ -1,4 +1,4 @@
-# doc/packaging.md's release commands, as written, in a git archive of HEAD: a tree without .git
+# doc/packaging.md's release commands, as written, in a git archive of HEAD: a tree without .git.
 # As from a release's source tarball or a downloaded zip: the guard takes
 # build-release there, every artifact is built, and the sums check. Where
 # the Reproducible step has run, the bytes are those built from the clone.

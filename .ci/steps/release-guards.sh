@@ -1,4 +1,4 @@
-# The output folders .ci/release and .ci/reproducible empty first: which they refuse and which they take
+# The output folders .ci/release and .ci/reproducible empty first: which they refuse and which they take.
 # Refused before anything is built: the tree, a folder of its own files,
 # the folder that holds it, and any folder that is not empty and holds no
 # mark of an earlier run of the same script (a user's folder, a link to

@@ -1,4 +1,4 @@
-# Each tarball's README: its install commands as written, as root under umask 077, then used by another user
+# Each tarball's README: its install commands as written, as root under umask 077, then used by another user.
 # For the standalone tarball and the default build's: in a mount
 # namespace of their own, with a fresh /usr/local (a tmpfs, with the bin
 # folder every system has), the README's commands run from the unpacked

@@ -167,7 +167,7 @@ class Readmes(unittest.TestCase):
     def test_ci_runs_the_readmes_test_command_a_command_a_line(self):
         # Under set -e a failure before the last command of a && list would
         # not stop CI.
-        ci = doc_text.read(".ci/run").split("\n")
+        ci = doc_text.read(".ci/steps/build-and-tests.sh").split("\n")
         commands = QUICK_START[1].split(" && ")
         self.assertIn(commands[0], ci)
         start = ci.index(commands[0])
@@ -179,6 +179,55 @@ class Readmes(unittest.TestCase):
             for target in doc_text.markdown_links(doc_text.read(name)):
                 with self.subTest(name, link=target):
                     self.assertTrue(os.path.exists(os.path.join(folder, target)))
+
+
+def test_map_rows():
+    """tests/README.md's rows: behaviour, file, case and command, each
+    cell's text without its backquotes."""
+    for line in doc_text.read("tests/README.md").split("\n"):
+        cells = [cell.strip().strip("`") for cell in line.strip("|").split(" | ")]
+        if line.startswith("| ") and len(cells) == 4 and cells[0] != "behaviour":
+            yield cells
+
+
+def case_is_in(source, case):
+    """Whether a suite's text defines the case: a Python suite's
+    Class.test_name, a GoogleTest Suite.Name (TEST, TEST_F or TEST_P, which
+    it returns), a node test's title."""
+    if re.fullmatch(r"\w+\.\w+", case):
+        group, name = case.split(".")
+        if name.startswith("test_"):
+            return bool(re.search(rf"^class {group}\(", source, re.M)
+                        and re.search(rf"^    def {name}\(", source, re.M))
+        macro = re.search(rf"^(TEST(_F|_P)?)\({group}, {name}\)", source, re.M)
+        return macro[1] if macro else False
+    return f'test("{case}"' in source
+
+
+class TestMap(unittest.TestCase):
+    def test_the_test_map_names_files_and_cases_that_exist(self):
+        rows = list(test_map_rows())
+        self.assertGreater(len(rows), 0)
+        for behaviour, file, case, command in rows:
+            with self.subTest(behaviour):
+                path = os.path.join(doc_text.SOURCE, "tests", file)
+                self.assertTrue(os.path.isfile(path), file)
+                defined = case_is_in(doc_text.read(f"tests/{file}"), case)
+                self.assertTrue(defined, case)
+                # The command runs that file, or that case by its CTest name:
+                # a parameterised GoogleTest case by each of its names.
+                if command.startswith("ctest "):
+                    self.assertTrue(command.startswith("ctest --test-dir build --no-tests=error -R "))
+                if file.endswith(".cpp"):
+                    pattern = case.replace(".", "\\.")
+                    name = f"/{pattern}/" if defined == "TEST_P" else f"^{pattern}$"
+                    self.assertTrue(command.endswith(f" -R '{name}'"), command)
+                elif command.startswith("ctest "):
+                    self.assertRegex(command, r" -R '\^\w+\$'$")
+                else:
+                    self.assertIn(f" tests/{file}", command)
+                    if file.endswith(".py") and "." in command.split(f"tests/{file}")[-1]:
+                        self.assertTrue(command.endswith(f" {case}"), command)
 
 
 class Claims(unittest.TestCase):

@@ -17,7 +17,7 @@ WINDOWS_NOTE = "doc/ru/README.ru.txt"
 WINDOWS_NOTES = {WINDOWS_NOTE: ("Коды завершения", "Преподавателю"),
                  "doc/README.txt": ("Exit codes", "For teachers")}
 MARKDOWN = READMES + ("HACKING.md", "doc/packaging.md", "doc/windows.md", "web/README.md",
-                      "bench/README.md")
+                      "bench/README.md", "tests/README.md")
 
 EXIT_TITLES = ("EXIT STATUS", "КОД ЗАВЕРШЕНИЯ")
 TEACHER_TITLES = ("For teachers", "Преподавателю")

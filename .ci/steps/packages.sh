@@ -1,0 +1,2 @@
+# Installs every Debian package the build and the checks need, where missing.
+install_everything
