@@ -210,40 +210,72 @@ class Lists(unittest.TestCase):
         reading = [each for each in seen if each[0].startswith("Читаю")]
         self.assertTrue(reading, seen)
         read = []
-        for status, rows, mark in reading:
+        for status, rows, mark, highlight, busy in reading:
             found = re.fullmatch(r"Читаю строку (\d{1,3}(?:\u00a0\d{3})*) из 20\u00a0000\u2026",
                                  status)
             self.assertTrue(found, status)
             read.append(int(found[1].replace("\u00a0", "")))
             # The first screenful shown, the rest kept until it is all read;
-            # the first row not yet marked as written twice.
-            self.assertEqual((rows, mark), (50, ""))
+            # the first row not yet marked as written twice; the status busy
+            # until the table's length is told.
+            self.assertEqual((rows, mark, highlight, busy), (50, "", "", True))
         self.assertEqual(read, sorted(read))
         self.assertLess(read[-1], 20_000)
+        # The mark that came last highlights its row as a mark does.
         self.assertEqual(seen[-1], ["Строк в\u00a0таблице: 19\u00a0999.", 19_999,
-                                    "повторяется в\u00a0строке 19999"])
+                                    "повторяется в\u00a0строке 19999", "marked", False])
         self.assertEqual(text_of("left"), "Не вошли в\u00a0таблицу: строка 20000\u00a0— итог.")
         self.assertEqual(table_rows()[-1][:2], ["19999", "Tulsov0"])
 
     def test_100000_lines(self):
         # The module is called once a row, so that its memory holds one row
-        # however long the list.
-        # The teacher's part stays closed: laying out 700,000 cells is the
-        # browser's work, and no class list's.
+        # however long the list. Only the rows near the view are in the
+        # document, and the view scrolled to the table's end finds its last
+        # rows there. The list is kept out of the field, where each key would
+        # lay out its 100,000 lines again.
         lines = [f"Tulsov{i}" for i in range(100_000)]
-        open_page()
-        set_value(driver().find_element(By.ID, "list"), "\n".join(lines))
+        area = open_teacher()
+        set_value(area, "\n".join(lines))
         wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"), 120)
         self.assertEqual(text_of("table-status"), "Строк в\u00a0таблице: 100\u00a0000.")
         self.assertFalse(shown("failure"))
+        self.assertEqual(area.get_property("value"), "")
+        self.assertEqual(text_of("list-note"), LIST_NOTE.format("100\u00a0000"))
+        self.assertEqual(page.row_count(), 100_000)
         last = driver().execute_script(
-            "var rows = document.querySelectorAll('#rows tr');"
-            "return Array.prototype.map.call(rows[rows.length - 1].cells,"
-            "  function (td) { return td.textContent; }).slice(0, 6);")
-        self.assertEqual(last, ["100000", "Tulsov99999", "Tulsov99999"] +
-                         program_ranges("Tulsov99999"))
+            "var body = document.getElementById('rows');"
+            "window.scrollBy(0, body.getBoundingClientRect().bottom - innerHeight);"
+            "window.dispatchEvent(new Event('scroll'));"
+            "var rows = body.querySelectorAll('tr:not(.spacer)');"
+            "return [rows.length, Array.prototype.map.call(rows[rows.length - 1].cells,"
+            "  function (td) { return td.textContent; }).slice(0, 6),"
+            "  rows[rows.length - 1].getBoundingClientRect().bottom <= innerHeight + 1];")
+        self.assertLess(last[0], 500)
+        self.assertEqual(last[1:], [["100000", "Tulsov99999", "Tulsov99999"] +
+                                    program_ranges("Tulsov99999"), True])
+        self.assertEqual(row_headers(), [True] * len(row_headers()))
+        # A list typed into the field takes the long one's place.
+        set_value(area, "Orlova")
+        wait_for(lambda: text_of("table-status") == "Строк в\u00a0таблице: 1.")
+        self.assertFalse(shown("list-note"))
+        self.assertEqual([cells[2] for cells in table_rows()], ["Orlova"])
 
-    def test_printed_whole_while_it_is_read(self):
+    def test_rows_keep_their_places_as_a_long_table_scrolls(self):
+        # Every row of a table too long to be whole comes into the document
+        # in its place as the view passes it, its name its row's header.
+        lines = [f"Tulsov{i}" for i in range(4999)] + ["Tulsov0"]
+        pasted("\n".join(lines))
+        self.assertLess(len(driver().find_elements(By.CSS_SELECTOR, "#rows tr")), 500)
+        rows = table_rows()
+        self.assertEqual([row[:3] for row in rows], [[str(at), name, name] for at, name in
+                                                     enumerate(lines, 1)])
+        self.assertEqual(rows[0][6], "повторяется в\u00a0строке 5000")
+        self.assertEqual(row_headers(), [True] * len(row_headers()))
+
+    def test_printed_and_copied_whole_while_it_is_read(self):
+        # Printing and copying as soon as the list is pasted take every row
+        # of it, not the first rows read: paper the first 2,000 of them and
+        # a sentence that says so, the copy all.
         area = open_teacher()
         lines = [f"Tulsov{i}" for i in range(5000)] + ["Tulsov0"]
         found = driver().execute_script(
@@ -252,10 +284,36 @@ class Lists(unittest.TestCase):
             "var status = document.getElementById('table-status').textContent;"
             "window.dispatchEvent(new Event('beforeprint'));"
             "var rows = document.querySelectorAll('#rows tr');"
-            "return [status, rows.length, rows[0].lastChild.textContent,"
-            "  document.getElementById('table-status').textContent];", area, "\n".join(lines))
-        self.assertEqual(found, ["", 5001, "повторяется в\u00a0строке 5001",
-                                 "Строк в\u00a0таблице: 5\u00a0001."])
+            "var found = [status, rows.length, rows[0].lastChild.textContent,"
+            "  rows[rows.length - 1].cells[0].textContent,"
+            "  document.getElementById('table-status').textContent,"
+            "  document.getElementById('print-note').textContent];"
+            "window.dispatchEvent(new Event('afterprint'));"
+            "return found.concat([document.querySelectorAll('#rows tr').length < 500]);",
+            area, "\n".join(lines))
+        self.assertEqual(found, ["", 2000, "повторяется в\u00a0строке 5001", "2000",
+                                 "Строк в\u00a0таблице: 5\u00a0001.",
+                                 "Напечатаны первые 2\u00a0000 строк из 5\u00a0001. Вся таблица\u00a0—"
+                                 " в\u00a0файле CSV (кнопка «Сохранить в\u00a0CSV»).", True])
+        if page.BROWSER != "webkit":
+            text = pdf_text(printed_pdf_of_table())
+            if text is not None:
+                self.assertIn("Напечатаны первые 2 000 строк из 5 001", " ".join(text.split()))
+                self.assertIn("Tulsov1999", text)
+                self.assertNotIn("Tulsov2000", text)
+        # Saved in the task of the paste, before any of the rest is read.
+        downloads = empty_downloads()
+        driver().execute_script(
+            "arguments[0].value = arguments[1];"
+            "arguments[0].dispatchEvent(new Event('input', {bubbles: true}));"
+            "document.getElementById('save').click();", area, "\n".join(lines))
+        saved = saved_csv(downloads).decode("utf-8-sig").split("\r\n")
+        self.assertEqual(len(saved), 5001 + 2)
+        self.assertEqual(saved[-2].split(";")[:3], ["5001", "Tulsov0", "Tulsov0"])
+        driver().find_element(By.ID, "copy").click()
+        wait_for(lambda: "скопирована" in text_of("table-status"), 60)
+        copied = page.paste_from_clipboard().split("\n")
+        self.assertEqual(len(copied), 5001 + 2)
 
     def test_a_file_refused_while_a_long_list_is_read_keeps_its_sentence(self):
         area = open_teacher()
@@ -274,17 +332,39 @@ class Lists(unittest.TestCase):
         self.assertEqual(area.get_property("value"), "\n".join(lines))
 
 
-# Records the status line, the rows in the table and the first row's marks
-# each time the status changes.
+# Records the status line, the rows in the table (a long one's by its
+# aria-rowcount), the first row's marks and highlight, and whether the
+# status is busy, each time the status changes.
 RECORD = """
 var status = document.getElementById("table-status");
 window.seen = [];
 new MutationObserver(function () {
   var rows = document.querySelectorAll("#rows tr");
-  window.seen.push([status.textContent, rows.length, rows.length ? rows[0].lastChild.textContent
-    : null]);
+  window.seen.push([status.textContent, """ + page.ROW_COUNT + """,
+    rows.length ? rows[0].lastChild.textContent : null, rows.length ? rows[0].className : null,
+    status.getAttribute("aria-busy") === "true"]);
 }).observe(status, {childList: true, characterData: true, subtree: true});
 """
+
+LIST_NOTE = ("В\u00a0списке {} строк: в\u00a0этом поле его не\u00a0исправить, но таблица ниже "
+             "построена по нему целиком. Если вставить сюда другой список, таблица будет по нему.")
+
+
+def row_headers():
+    """Whether each row in the document has its name as its header."""
+    return driver().execute_script(
+        "return Array.prototype.map.call(document.querySelectorAll('#rows tr:not(.spacer)'),"
+        "  function (tr) { return tr.cells[1].tagName === 'TH' && tr.cells[1].scope === 'row'"
+        "    && tr.cells[0].tagName === 'TD'; });")
+
+
+def printed_pdf_of_table():
+    """The page printed as a user prints it: the page told before and after."""
+    driver().execute_script("window.dispatchEvent(new Event('beforeprint'))")
+    try:
+        return printed_pdf(driver())
+    finally:
+        driver().execute_script("window.dispatchEvent(new Event('afterprint'))")
 
 
 def as_text(cell):
@@ -344,23 +424,16 @@ class Out(unittest.TestCase):
             self.assertIn(cell, copied)
 
     def test_saved_as_csv_for_a_russian_spreadsheet(self):
-        downloads = Path(driver().downloads_folder)
-        shutil.rmtree(downloads)
-        downloads.mkdir()
+        downloads = empty_downloads()
         driver().find_element(By.ID, "save").click()
-        deadline = time.monotonic() + page.WAIT
-        saved = []
-        while not saved and time.monotonic() < deadline:
-            time.sleep(0.1)
-            saved = [path for path in downloads.rglob("*.csv") if path.is_file()]
-        self.assertEqual([path.name for path in saved], ["задачи группы.csv"])
+        data = saved_csv(downloads)
         # UTF-8 with a byte order mark, semicolons, CR LF; the ranges with an
         # en dash, which no spreadsheet reads as a date ("1-12" would be).
-        self.assertEqual(saved[0].read_bytes(), csv_bytes(table_rows()))
-        self.assertIn("\u2013".encode(), saved[0].read_bytes())
+        self.assertEqual(data, csv_bytes(table_rows()))
+        self.assertIn("\u2013".encode(), data)
         # Every quote doubled, the formulas guarded, the marks with commas
         # quoted.
-        text = saved[0].read_bytes().decode("utf-8-sig")
+        text = data.decode("utf-8-sig")
         for cell in ['"O""Bri""en"', "'=Petrov", "'-Petrov", "'+Petrov", "'@Petrov"]:
             self.assertIn(cell, text)
         self.assertRegex(text, r';"кириллица[^"]*,[^"]*"')
@@ -387,6 +460,24 @@ class Out(unittest.TestCase):
                                                "rgb(0, 0, 0)"])
                 finally:
                     end_emulation()
+
+
+def empty_downloads():
+    downloads = Path(driver().downloads_folder)
+    shutil.rmtree(downloads)
+    downloads.mkdir()
+    return downloads
+
+
+def saved_csv(downloads):
+    """The bytes of the one file saved, once it is in the downloads."""
+    deadline = time.monotonic() + page.WAIT
+    saved = []
+    while not saved and time.monotonic() < deadline:
+        time.sleep(0.1)
+        saved = [path for path in downloads.rglob("*.csv") if path.is_file()]
+    assert [path.name for path in saved] == ["задачи группы.csv"], saved
+    return saved[0].read_bytes()
 
 
 def visible_on_paper():

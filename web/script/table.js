@@ -5,6 +5,7 @@
 import { taskMilliseconds } from "./limits.js";
 import { cellsOf, markAll, marksUsed, tableReader } from "./marks.js";
 import { leftText, lineCount } from "./students.js";
+import { covers, rowWindow, wholeRows } from "./visible.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -50,28 +51,139 @@ export function tableText(rows, cell, between, end) {
 // A long list is read in parts. Its first screenful of rows is read,
 // counted and shown at once, in the task of the paste or the file; the rest
 // is read a part at a time, each part a task of its own (so that the page
-// answers a key or a click between them), its rows made off the document,
-// and goes in as one, laid out once, when the last is read and the marks
-// that need the whole list are known. Printing, copying and saving read
-// what is left at once.
+// answers a key or a click between them), and goes into the table once the
+// last is read and the marks that need the whole list are known. Printing,
+// copying and saving read what is left at once. The rows are kept as data;
+// the document holds a short table whole and of a long one only the rows
+// near the view (visible.js), put in again as it scrolls.
 const firstScreen = 50;
 const recordsAtOnce = 500;
 
 let reading = null; // the list being read: its table so far and its rows made
 
-function rowElement(cells) {
+let shownRows = []; // the rows the table shows: the whole table, or a list's first rows
+let put = { first: 0, end: 0 }; // which of them are in the document
+let elements = new Map(); // their rows' elements, by their places, to keep as they scroll
+let rowHeight = 0; // a long table's row on screen, in pixels, once laid out
+let printing = false; // the rows put in for paper, not for the view
+
+function rowElement(row, at) {
   const line = document.createElement("tr");
-  cells.forEach((cell, at) => {
-    line.appendChild(document.createElement(at === 1 ? "th" : "td")).textContent = cell;
+  cellsOf(row).forEach((cell, place) => {
+    line.appendChild(document.createElement(place === 1 ? "th" : "td")).textContent = cell;
   });
   line.firstChild.nextSibling.scope = "row";
-  line.className = cells[cells.length - 1] ? "marked" : "";
+  line.setAttribute("aria-rowindex", at + 2);
+  return marked(line, row);
+}
+
+// A row's element with its marks as they are now: the whole list's pass
+// may have given it more since it was made.
+function marked(line, row) {
+  if (line.lastChild.textContent !== row.noted) {
+    line.lastChild.textContent = row.noted;
+  }
+  line.className = row.noted ? "marked" : "";
   return line;
 }
 
-function addRows(rows, into) {
-  for (const each of rows) {
-    into.appendChild(rowElement(cellsOf(each)));
+// The room of the rows of a long table that are not in the document; none
+// for none.
+function spacer(rows) {
+  if (rows === 0) {
+    return "";
+  }
+  const line = document.createElement("tr");
+  line.className = "spacer";
+  line.setAttribute("aria-hidden", "true");
+  const cell = line.appendChild(document.createElement("td"));
+  cell.colSpan = head.length;
+  cell.style.height = rows * rowHeight + "px";
+  return line;
+}
+
+// The rows to put into the document: a short table's all, a long one's
+// near the view; null when those in the document still cover the view.
+function wanted(again) {
+  const count = shownRows.length;
+  if (count <= wholeRows || printing) {
+    return { first: 0, end: Math.min(count, wholeRows) };
+  }
+  const top = byId("rows").getBoundingClientRect().top;
+  if (!again && covers(put, rowWindow(count, rowHeight, top, innerHeight, 0), count)) {
+    return null;
+  }
+  return rowWindow(count, rowHeight, top, innerHeight);
+}
+
+// Puts into the document the rows that the view (or paper) needs, keeping
+// the elements of those already in; `again` puts them in even where the
+// rows in still cover the view (the rows or their marks changed).
+function paint(again = true) {
+  const range = wanted(again);
+  if (!range) {
+    return;
+  }
+  const long = shownRows.length > wholeRows && !printing;
+  const lines = [];
+  const kept = new Map();
+  for (let at = range.first; at < range.end; ++at) {
+    const line = elements.get(at);
+    lines.push(line ? marked(line, shownRows[at]) : rowElement(shownRows[at], at));
+    kept.set(at, lines[lines.length - 1]);
+  }
+  elements = kept;
+  put = range;
+  const body = byId("rows");
+  body.classList.toggle("long", long);
+  if (long) {
+    body.replaceChildren(...[spacer(range.first), ...lines, spacer(shownRows.length - range.end)]
+      .filter(Boolean));
+    byId("table").setAttribute("aria-rowcount", shownRows.length + 1);
+    measure(lines);
+  } else {
+    body.replaceChildren(...lines);
+    byId("table").removeAttribute("aria-rowcount");
+  }
+}
+
+// A long table's rows are of one line each (see the style): their height,
+// once laid out, places the rest. A new height puts the rows in again once.
+function measure(lines) {
+  if (lines.length === 0) {
+    return;
+  }
+  const height = (lines[lines.length - 1].getBoundingClientRect().bottom -
+    lines[0].getBoundingClientRect().top) / lines.length;
+  if (height > 0 && Math.abs(height - rowHeight) > 0.5) {
+    rowHeight = height;
+    paint();
+  }
+}
+
+// The rows a table shows, from the first; `kept` keeps the elements of
+// those already shown, the same list's first rows.
+function showRows(rows, kept = false) {
+  shownRows = rows;
+  if (!kept) {
+    elements = new Map();
+    put = { first: 0, end: 0 };
+  }
+  paint();
+}
+
+// The view scrolled or resized, or the teacher's part opened: the rows
+// near it put in, where they are not already.
+export function follow() {
+  if (shownRows.length > wholeRows) {
+    paint(false);
+  }
+}
+
+export function resized() {
+  if (shownRows.length > wholeRows) {
+    rowHeight = 0;
+    paint();
   }
 }
 
@@ -87,45 +199,40 @@ function readMore() {
     reading.lines = lineCount(reading.text);
   }
   do {
-    addRows(reading.table.read(recordsAtOnce), reading.rest);
+    reading.table.read(recordsAtOnce);
   } while (!reading.table.done && performance.now() < until);
   if (reading.table.done) {
     finish();
     return;
   }
-  byId("table-status").textContent = "Читаю строку " + grouped(reading.table.line) + " из " +
-    grouped(reading.lines) + "\u2026";
+  if (!reading.said) {
+    byId("table-status").textContent = "Читаю строку " + grouped(reading.table.line) + " из " +
+      grouped(reading.lines) + "\u2026";
+  }
   reading.timer = setTimeout(readMore, 0);
 }
 
-// The list read to its end: the rows marked again where the whole list
-// changes their marks, the rest of them in, and the length told once.
+// The list read to its end: its rows marked again where the whole list
+// changes their marks, all of them shown, and the length told once (or
+// the sentence said meanwhile of a file refused).
 function finish() {
-  const { table: read, note, rest } = reading;
-  // The first rows are in the table, the rest still off the document: the
-  // places of both in order, so that each is found at once.
-  const shown = byId("rows").children;
-  const early = shown.length;
-  for (const at of markAll(read.rows)) {
-    const element = at < early ? shown[at] : rest.children[at - early];
-    const noted = read.rows[at].noted;
-    element.lastChild.textContent = noted;
-    element.className = noted ? "marked" : "";
-  }
-  byId("rows").appendChild(rest);
+  const { table: read, note, said } = reading;
+  markAll(read.rows);
   reading = null;
   table = read.rows;
+  showRows(table, true);
   showNote(marksUsed(read.rows));
   showLeft(read.left);
+  showPrintNote();
   const status = byId("table-status");
   status.removeAttribute("aria-busy");
   if (read.rows.length === 0) {
     showBox(false);
-    status.textContent = byId("list").value.trim() ? "В\u00a0списке нет ни одной фамилии." : "";
+    status.textContent = said || (listText().trim() ? "В\u00a0списке нет ни одной фамилии." : "");
     return;
   }
   showBox(true);
-  status.textContent = "Строк в\u00a0таблице: " + grouped(read.rows.length) + "." +
+  status.textContent = said || "Строк в\u00a0таблице: " + grouped(read.rows.length) + "." +
     (note ? " " + note : "");
 }
 
@@ -136,13 +243,39 @@ function stopReading() {
   }
 }
 
+// A sentence for the status in place of the table's length: a file
+// refused while the list field's table is still read, which goes on.
+export function say(sentence) {
+  if (reading && !reading.waiting) {
+    reading.said = sentence;
+  }
+  byId("table-status").textContent = sentence;
+}
+
 // The rest of the list read at once: for printing, copying and saving. A
 // file still being read has no rest yet.
 export function fillAll() {
   if (reading && !reading.waiting) {
     clearTimeout(reading.timer);
-    addRows(reading.table.read(Infinity), reading.rest);
+    reading.table.read(Infinity);
     finish();
+  }
+}
+
+// A long table on paper: its first rows, as many as a short table has,
+// and a sentence that says so and where the rest is. For paper, those rows
+// are put in; after it, the rows near the view again.
+function showPrintNote() {
+  const note = byId("print-note");
+  note.hidden = table.length <= wholeRows;
+  note.textContent = note.hidden ? "" : "Напечатаны первые " + grouped(wholeRows) + " строк из " +
+    grouped(table.length) + ". Вся таблица\u00a0— в\u00a0файле CSV (кнопка «Сохранить в\u00a0CSV»).";
+}
+
+export function forPaper(paper) {
+  if (printing !== paper) {
+    printing = paper;
+    paint();
   }
 }
 
@@ -186,16 +319,14 @@ function readFirst(read, count = firstScreen) {
 // still being read, whose whole text `showRest` brings.
 function showText(text, note, waiting) {
   stopReading();
-  byId("rows").textContent = "";
   table = [];
   const read = tableReader(text, bridge.row);
-  reading = { table: read, text, note, rest: document.createDocumentFragment(),
-    lines: 0, timer: 0, waiting };
+  reading = { table: read, text, note, lines: 0, timer: 0, waiting, said: "" };
   readFirst(read);
   // The marks the first rows give each other; those that need the rest
   // come with it.
   markAll(read.rows);
-  addRows(read.rows, byId("rows"));
+  showRows(read.rows.slice());
   if (read.done && !waiting) {
     finish();
     return;
@@ -218,10 +349,41 @@ function showText(text, note, waiting) {
   }
 }
 
-// The table of the list field, shown; none before the module is ready.
-// `note` is said after the table's length (which sheet of a file it is).
+// A list too long to edit in the list field is kept out of it: each key
+// typed there lays out all of the field's lines again, a second or more at
+// 100,000 lines. The field is emptied, and a line under it says where the
+// table's list is; a list typed or pasted there takes its place.
+const fieldLines = 30000;
+let heldList = "";
+
+function listText() {
+  return heldList || byId("list").value;
+}
+
+// A list into the list field, or kept out of it when it is too long.
+function putList(text) {
+  const lines = lineCount(text);
+  heldList = lines > fieldLines ? text : "";
+  if (heldList || byId("list").value !== text) {
+    byId("list").value = heldList ? "" : text;
+  }
+  const note = byId("list-note");
+  note.hidden = !heldList;
+  note.textContent = heldList ? "В\u00a0списке " + grouped(lines) + " строк: в\u00a0этом поле его " +
+    "не\u00a0исправить, но таблица ниже построена по нему целиком. Если вставить сюда другой " +
+    "список, таблица будет по нему." : "";
+}
+
+// The list field edited: its list, kept out of it when too long, shown.
+export function listEdited() {
+  putList(byId("list").value);
+  showTable();
+}
+
+// The table of the list, shown; none before the module is ready. `note`
+// is said after the table's length (which sheet of a file it is).
 export function showTable(note = "") {
-  showText(bridge.ready() ? byId("list").value : "", note, false);
+  showText(bridge.ready() ? listText() : "", note, false);
 }
 
 // The first rows of a file still being read, shown as its table's start.
@@ -244,7 +406,7 @@ export function dropFirstRows() {
 // after them as a list's is; a file read whole before any showed (a short
 // one) is shown as a new table.
 export function showRest(text, note) {
-  byId("list").value = text;
+  putList(text);
   if (!reading || !reading.waiting || !text.startsWith(reading.text)) {
     showTable(note);
     return;

@@ -5,8 +5,8 @@
 
 import { emptyFile } from "./encodings.js";
 import { readFile, sizeSentence } from "./file.js";
-import { choosePrint, copyTable, dropFirstRows, fillAll, saveTable, showFirstRows, showRest,
-  showTable, useBridge } from "./table.js";
+import { choosePrint, copyTable, dropFirstRows, fillAll, follow, forPaper, resized, saveTable, say,
+  listEdited, showFirstRows, showRest, useBridge } from "./table.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -15,12 +15,11 @@ const byId = (id) => document.getElementById(id);
 let opened = 0;
 
 // A file's refusal, said under the table of the list field as it was: a
-// long list still being read is read to its end first, so that its length
-// does not take the sentence's place when it comes.
+// long list still being read goes on, and the sentence stays in place of
+// its length when it comes.
 function refuse(sentence) {
   dropFirstRows();
-  fillAll();
-  byId("table-status").textContent = sentence;
+  say(sentence);
 }
 
 // A file opened from disk, read here and never sent: its list goes into
@@ -70,17 +69,24 @@ function openFile() {
 useBridge(document.currentScript.bridge);
 byId("list").addEventListener("input", () => {
   ++opened;
-  showTable();
+  listEdited();
 });
 byId("file").addEventListener("change", openFile);
 byId("copy").addEventListener("click", copyTable);
 byId("save").addEventListener("click", saveTable);
 byId("print").addEventListener("click", () => window.print());
-byId("teacher").addEventListener("toggle", choosePrint);
+byId("teacher").addEventListener("toggle", () => {
+  choosePrint();
+  resized();
+});
+window.addEventListener("scroll", follow, { passive: true });
+window.addEventListener("resize", resized);
 window.addEventListener("beforeprint", () => {
   choosePrint();
   fillAll();
+  forPaper(true);
 });
+window.addEventListener("afterprint", () => forPaper(false));
 // What came before this part ran: a list in the field (a browser keeps a
 // form's text over a reload, and a paste may come first on a slow
 // machine), a file chosen, the teacher's part opened.
@@ -88,5 +94,5 @@ choosePrint();
 if (byId("file").files.length > 0) {
   openFile();
 } else if (byId("list").value) {
-  showTable();
+  listEdited();
 }
