@@ -265,7 +265,8 @@ class Lists(unittest.TestCase):
         # in its place as the view passes it, its name its row's header.
         lines = [f"Tulsov{i}" for i in range(4999)] + ["Tulsov0"]
         pasted("\n".join(lines))
-        self.assertLess(len(driver().find_elements(By.CSS_SELECTOR, "#rows tr")), 500)
+        self.assertLess(driver().execute_script("return document.querySelectorAll('#rows tr').length"),
+                        500)
         rows = table_rows()
         self.assertEqual([row[:3] for row in rows], [[str(at), name, name] for at, name in
                                                      enumerate(lines, 1)])
@@ -463,9 +464,11 @@ class Out(unittest.TestCase):
 
 
 def empty_downloads():
+    """The downloads folder, with no file saved before in it (WebKit keeps
+    a folder of its own there, which stays)."""
     downloads = Path(driver().downloads_folder)
-    shutil.rmtree(downloads)
-    downloads.mkdir()
+    for path in downloads.rglob("*.csv"):
+        path.unlink()
     return downloads
 
 
