@@ -1,7 +1,7 @@
 """The page checked by axe-core in each engine in every state it has:
 empty, a report, reports with hints, the empty field's request, the
-teacher's table with marks and rows left out, a file refused, the failure
-advice, and each of them in the dark scheme. No violation of any impact, best practices and WCAG AAA rules
+teacher's table with marks and rows left out, a table too long to be
+whole, a file refused, the failure advice, and each of them in the dark scheme. No violation of any impact, best practices and WCAG AAA rules
 included.
 
     ASSIGN_BROWSER=firefox /usr/bin/python3 tests/page/page_a11y.py   # see page_common.py
@@ -79,6 +79,23 @@ def table_with_left_out_rows():
     wait_for(lambda: shown("table") and shown("left"))
 
 
+def long_table():
+    """A table too long to be whole, scrolled into its middle: its rows
+    near the view in the document, the rest in spacers; the list kept out
+    of the field, with the line that says so."""
+    open_page()
+    driver().find_element(By.TAG_NAME, "summary").click()
+    set_value(driver().find_element(By.ID, "list"),
+              "\n".join(f"Tulsov{i}" for i in range(40_000)))
+    wait_for(lambda: driver().execute_script(
+        "return document.getElementById('table-status').textContent.indexOf('Строк') === 0"), 60)
+    driver().execute_script(
+        "var body = document.getElementById('rows');"
+        "window.scrollBy(0, body.getBoundingClientRect().top + body.offsetHeight / 2);")
+    wait_for(lambda: driver().execute_script(
+        "return document.querySelectorAll('#rows tr.spacer').length === 2"))
+
+
 def refused_file():
     open_page()
     driver().find_element(By.TAG_NAME, "summary").click()
@@ -102,6 +119,7 @@ STATES = [
     ("the empty field's request", asked("  ")),
     ("the teacher's table", table),
     ("the table with rows left out and every kind of mark", table_with_left_out_rows),
+    ("a table too long to be whole", long_table),
     ("a file refused", refused_file),
     ("the failure advice", failure),
 ]
