@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
                                 "support"))
 
 import page_common as page
+import spreadsheets
 from browser import printed_pdf
 from page_common import (By, emulate, end_emulation, open_page, program_ranges, set_value,
                          setUpModule, shown, table_rows, text_of, variant, wait_for,
@@ -316,6 +317,26 @@ class Lists(unittest.TestCase):
         copied = page.paste_from_clipboard().split("\n")
         self.assertEqual(len(copied), 5001 + 2)
 
+    def test_a_short_file_opened_while_a_long_one_is_read_gets_its_own_rows(self):
+        # While a long sheet's first rows are shown and the rest is read,
+        # printing prints the student's view, not those rows as if they
+        # were the table; a short file opened then gets its own rows only.
+        # Both are done in the page as soon as the first rows are in.
+        long_file = Path(page.folder, "register.xlsx")
+        long_file.write_bytes(spreadsheets.group_xlsx([f"Tulsov{i} A." for i in range(50_000)]))
+        open_teacher()
+        driver().execute_script(MEANWHILE, "Orlova\nЩукин\n")
+        driver().find_element(By.ID, "file").send_keys(str(long_file))
+        wait_for(lambda: text_of("table-status") == "Строк в\u00a0таблице: 2.", 60)
+        self.assertEqual(driver().execute_script("return window.printed"), [False, 50])
+        rows = table_rows()
+        self.assertEqual([cells[:2] for cells in rows], [["1", "Orlova"], ["2", "Щукин"]])
+        self.assertTrue(rows[1][2].endswith("Shchukin"), rows)
+        self.assertEqual(driver().find_element(By.ID, "list").get_property("value"),
+                         "Orlova\nЩукин\n")
+        self.assertFalse(driver().execute_script(
+            "return document.getElementById('table-status').hasAttribute('aria-busy')"))
+
     def test_a_file_refused_while_a_long_list_is_read_keeps_its_sentence(self):
         area = open_teacher()
         lines = [f"Tulsov{i}" for i in range(20_000)]
@@ -344,6 +365,30 @@ new MutationObserver(function () {
   window.seen.push([status.textContent, """ + page.ROW_COUNT + """,
     rows.length ? rows[0].lastChild.textContent : null, rows.length ? rows[0].className : null,
     status.getAttribute("aria-busy") === "true"]);
+}).observe(status, {childList: true, characterData: true, subtree: true});
+"""
+
+# Once a file's first rows are shown while the rest of it is read: what
+# printing would print (the table or not, and its rows), then another file
+# of the text given opened in the file field.
+MEANWHILE = """
+var text = arguments[0];
+var status = document.getElementById("table-status");
+window.printed = null;
+new MutationObserver(function (changes, observer) {
+  if (status.textContent !== "Читаю файл\u2026") {
+    return;
+  }
+  observer.disconnect();
+  window.dispatchEvent(new Event("beforeprint"));
+  window.printed = [document.documentElement.classList.contains("print-table"),
+                    document.querySelectorAll("#rows tr").length];
+  window.dispatchEvent(new Event("afterprint"));
+  var files = new DataTransfer();
+  files.items.add(new File([text], "group.txt", {type: "text/plain"}));
+  var input = document.getElementById("file");
+  input.files = files.files;
+  input.dispatchEvent(new Event("change"));
 }).observe(status, {childList: true, characterData: true, subtree: true});
 """
 

@@ -195,9 +195,6 @@ function grouped(count) {
 
 function readMore() {
   const until = performance.now() + taskMilliseconds;
-  if (reading.lines === 0) {
-    reading.lines = lineCount(reading.text);
-  }
   do {
     reading.table.read(recordsAtOnce);
   } while (!reading.table.done && performance.now() < until);
@@ -205,11 +202,19 @@ function readMore() {
     finish();
     return;
   }
+  progress();
+  reading.timer = setTimeout(readMore, 0);
+}
+
+// How far the list is read, in the status, unless a sentence stands there.
+function progress() {
+  if (reading.lines === 0) {
+    reading.lines = lineCount(reading.text);
+  }
   if (!reading.said) {
     byId("table-status").textContent = "Читаю строку " + grouped(reading.table.line) + " из " +
       grouped(reading.lines) + "\u2026";
   }
-  reading.timer = setTimeout(readMore, 0);
 }
 
 // The list read to its end: its rows marked again where the whole list
@@ -417,6 +422,8 @@ export function showRest(text, note) {
   Object.assign(reading, { table: read, text, note, waiting: false });
   byId("table-actions").hidden = false;
   choosePrint();
+  // The file is read: what is still to come is the list's rest.
+  progress();
   reading.timer = setTimeout(readMore, 0);
 }
 
