@@ -199,7 +199,12 @@ function readMore() {
     reading.table.read(recordsAtOnce);
   } while (!reading.table.done && performance.now() < until);
   if (reading.table.done) {
-    finish();
+    // The whole list's marks, a pass over every row, in a task of their
+    // own, and the table shown in the next.
+    reading.timer = setTimeout(() => {
+      markAll(reading.table.rows);
+      reading.timer = setTimeout(() => finish(true), 0);
+    }, 0);
     return;
   }
   progress();
@@ -218,11 +223,13 @@ function progress() {
 }
 
 // The list read to its end: its rows marked again where the whole list
-// changes their marks, all of them shown, and the length told once (or
-// the sentence said meanwhile of a file refused).
-function finish() {
+// changes their marks (unless `markedAll` already), all of them shown, and
+// the length told once (or the sentence said meanwhile of a file refused).
+function finish(markedAll = false) {
   const { table: read, note, said } = reading;
-  markAll(read.rows);
+  if (!markedAll) {
+    markAll(read.rows);
+  }
   reading = null;
   table = read.rows;
   showRows(table, true);
@@ -262,7 +269,9 @@ export function say(sentence) {
 export function fillAll() {
   if (reading && !reading.waiting) {
     clearTimeout(reading.timer);
-    reading.table.read(Infinity);
+    if (!reading.table.done) {
+      reading.table.read(Infinity);
+    }
     finish();
   }
 }
