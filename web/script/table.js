@@ -4,7 +4,8 @@
 
 import { taskMilliseconds } from "./limits.js";
 import { cellsOf, markAll, marksUsed, tableReader } from "./marks.js";
-import { leftText, lineCount } from "./students.js";
+import { columnOptions, grouped } from "./choices.js";
+import { leftText, lineCount, studentReader } from "./students.js";
 import { covers, rowWindow, wholeRows } from "./visible.js";
 
 const byId = (id) => document.getElementById(id);
@@ -187,12 +188,6 @@ export function resized() {
   }
 }
 
-// A count as Russian typography writes it: thousands apart by a no-break
-// space (5 000, 100 000).
-function grouped(count) {
-  return String(count).replace(/\B(?=(\d{3})+$)/g, "\u00a0");
-}
-
 function readMore() {
   const until = performance.now() + taskMilliseconds;
   do {
@@ -328,13 +323,54 @@ function readFirst(read, count = firstScreen) {
   }
 }
 
+// A control above the table: its options, the one chosen, and its line
+// shown only when there is a choice; the controls' box, when any is.
+export function offer(id, options, value) {
+  const control = byId(id);
+  control.replaceChildren(...options.map((each) => new Option(each.label, each.value)));
+  control.value = String(value);
+  showChoice(id, options.length > 0);
+}
+
+function showChoice(id, shown) {
+  byId(id).parentElement.hidden = !shown;
+  byId("choices").hidden = [...byId("choices").querySelectorAll("p")].every((line) => line.hidden);
+}
+
+// The teacher's choice of the surnames' column and of the line the list
+// starts on, kept while the same list is read again (another sheet or
+// encoding of its file); a choice that no longer applies is made afresh
+// by the reader. A new list starts afresh.
+let choice = {};
+let shownNote = "";
+
+export function choose(change) {
+  Object.assign(choice, change);
+  showTable(shownNote);
+}
+
+export function startAfresh() {
+  choice = {};
+}
+
+// The columns and the start the reader chose and could have chosen. A
+// reader that gives none leaves their controls out.
+function showColumns(read, text) {
+  const columns = read.choices ?? studentReader(text, choice).choices;
+  offer("column", columnOptions(columns), columns?.column ?? "");
+  byId("start").value = columns?.start ?? "";
+  showChoice("start", Boolean(columns) && text.trim() !== "");
+}
+
 // The table of a list's text, its first screenful shown at once and the
 // rest read after, unless `waiting`: the first rows of a file that is
 // still being read, whose whole text `showRest` brings.
 function showText(text, note, waiting) {
   stopReading();
   table = [];
-  const read = tableReader(text, bridge.row);
+  shownNote = note;
+  const read = tableReader(text, bridge.row, choice);
+  showColumns(read, text);
   reading = { table: read, text, note, lines: 0, timer: 0, waiting, said: "" };
   readFirst(read);
   // The marks the first rows give each other; those that need the rest
@@ -425,10 +461,11 @@ export function showRest(text, note) {
     showTable(note);
     return;
   }
-  const read = tableReader(text, bridge.row);
+  const read = tableReader(text, bridge.row, choice);
   readFirst(read, reading.table.rows.length);
   markAll(read.rows);
   Object.assign(reading, { table: read, text, note, waiting: false });
+  shownNote = note;
   byId("table-actions").hidden = false;
   choosePrint();
   // The file is read: what is still to come is the list's rest.

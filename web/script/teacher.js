@@ -3,10 +3,11 @@
 // block once the page is loaded and the module started, and hands its
 // script element the bridge it started, so that the module is started once.
 
+import { encodingOptions, sheetOptions, sheetValue } from "./choices.js";
 import { emptyFile } from "./encodings.js";
 import { readFile, sizeSentence } from "./file.js";
-import { choosePrint, copyTable, dropFirstRows, fillAll, follow, forPaper, resized, saveTable, say,
-  listEdited, showFirstRows, showRest, useBridge } from "./table.js";
+import { choose, choosePrint, copyTable, dropFirstRows, fillAll, follow, forPaper, listEdited, offer,
+  resized, saveTable, say, showFirstRows, showRest, startAfresh, useBridge } from "./table.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -22,9 +23,37 @@ function refuse(sentence) {
   say(sentence);
 }
 
-// A file opened from disk, read here and never sent: its list goes into
-// the list field, or its refusal under it, the field left as it was. A
-// long sheet's first rows are shown while the rest is read.
+// The file whose list the table shows, to read again with another sheet
+// or encoding: its bytes and name.
+let shownFile = null;
+
+// A file's list read, into the list field and its table, or its refusal
+// under them, the field left as it was; `options` are the sheet and the
+// encoding chosen. The controls then offer the file's other sheets and
+// encodings.
+async function readList(source, current, options = {}) {
+  const firstRows = (text, note) => {
+    if (current === opened) {
+      showFirstRows(text, note);
+    }
+  };
+  const read = await readFile(source.bytes, source.name, { ...options, firstRows });
+  if (current !== opened) {
+    return;
+  }
+  const refused = read.refused || (read.text.trim() === "" ? emptyFile : "");
+  if (refused) {
+    refuse(refused);
+    return;
+  }
+  shownFile = source;
+  showRest(read.text, read.note);
+  offer("sheet", sheetOptions(read.choices), read.choices?.sheet ?? "");
+  offer("encoding", encodingOptions(read.choices), read.choices?.encoding ?? "");
+}
+
+// A file opened from disk, read here and never sent. A long sheet's first
+// rows are shown while the rest is read.
 function openFile() {
   const input = byId("file");
   const file = input.files[0];
@@ -38,23 +67,12 @@ function openFile() {
     input.value = "";
     return;
   }
-  const firstRows = (text, note) => {
-    if (current === opened) {
-      showFirstRows(text, note);
-    }
-  };
   const reader = new FileReader();
-  reader.onload = async () => {
-    const read = await readFile(new Uint8Array(reader.result), file.name, { firstRows });
-    if (current !== opened) {
-      return;
+  reader.onload = () => {
+    if (current === opened) {
+      startAfresh();
+      readList({ bytes: new Uint8Array(reader.result), name: file.name }, current);
     }
-    const refused = read.refused || (read.text.trim() === "" ? emptyFile : "");
-    if (refused) {
-      refuse(refused);
-      return;
-    }
-    showRest(read.text, read.note);
   };
   reader.onerror = () => {
     if (current === opened) {
@@ -66,10 +84,33 @@ function openFile() {
   input.value = "";
 }
 
+// The file read again with another sheet or encoding, the column and the
+// start kept where they still apply.
+function readAgain(options) {
+  if (shownFile) {
+    readList(shownFile, ++opened, options);
+  }
+}
+
 useBridge(document.currentScript.bridge);
-byId("list").addEventListener("input", () => {
+// An edit of the list is no longer its file's; a new paste (or a text
+// put there at once) is a new list, read afresh.
+byId("list").addEventListener("input", (event) => {
   ++opened;
+  shownFile = null;
+  offer("sheet", [], "");
+  offer("encoding", [], "");
+  if (!event.inputType || event.inputType.startsWith("insertFrom")) {
+    startAfresh();
+  }
   listEdited();
+});
+byId("sheet").addEventListener("change", () => readAgain({ sheet: sheetValue(byId("sheet").value) }));
+byId("encoding").addEventListener("change", () => readAgain({ encoding: byId("encoding").value }));
+byId("column").addEventListener("change", () => choose({ column: Number(byId("column").value) }));
+byId("start").addEventListener("input", () => {
+  const start = Number(byId("start").value);
+  choose({ start: Number.isInteger(start) && start >= 1 ? start : undefined });
 });
 byId("file").addEventListener("change", openFile);
 byId("copy").addEventListener("click", copyTable);
