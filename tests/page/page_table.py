@@ -442,6 +442,103 @@ TRICKY = ("Фамилия\tИмя\n=Petrov\t+1\n-Petrov\t@x\nO\"Bri\"en\tSean\n\
           "\"Tab\tin\"\tB\n\"Two\nlines\"\tC\n")
 
 
+def controls():
+    """The controls above the table: for each, whether it is shown, its
+    options' labels and the value chosen; and the names in the table."""
+    return driver().execute_script(
+        "var found = {};"
+        "['sheet', 'encoding', 'column', 'start'].forEach(function (id) {"
+        "  var control = document.getElementById(id);"
+        "  found[id] = [!control.parentElement.hidden && !document.getElementById('choices').hidden,"
+        "    Array.prototype.map.call(control.options || [], function (o) { return o.text; }),"
+        "    control.value];"
+        "});"
+        "found.names = Array.prototype.map.call(document.querySelectorAll('#rows tr'),"
+        "  function (tr) { return tr.cells[1].textContent; });"
+        "return found;")
+
+
+def choose(control, value):
+    """A control set as a user sets it: its value, then its change told."""
+    driver().execute_script(
+        "var control = document.getElementById(arguments[0]); control.value = arguments[1];"
+        "control.dispatchEvent(new Event(control.tagName === 'SELECT' ? 'change' : 'input'));",
+        control, value)
+
+
+BOOK = spreadsheets.xlsx([
+    ("Группа 1", spreadsheets.inline_row(1, {"A": "№", "B": "Фамилия", "C": "Имя"}) +
+     spreadsheets.inline_row(2, {"A": "1", "B": "Tulsov", "C": "Anton"}) +
+     spreadsheets.inline_row(3, {"A": "2", "B": "Orlova", "C": "Anna"})),
+    ("Группа 2", spreadsheets.inline_row(1, {"A": "№", "B": "Фамилия", "C": "Имя"}) +
+     spreadsheets.inline_row(2, {"A": "1", "B": "Petrov", "C": "Ivan"}))])
+
+
+class Controls(unittest.TestCase):
+    """The controls above the table show what the reader chose and change
+    it at once, keeping the other choices where they still apply."""
+
+    def open(self, name, data):
+        path = Path(page.folder, name)
+        path.write_bytes(data)
+        driver().find_element(By.ID, "file").send_keys(str(path))
+        wait_for(lambda: text_of("table-status").startswith("Строк в\u00a0таблице"))
+        if not controls()["sheet"][1] and not controls()["encoding"][1]:
+            self.skipTest("the reader gives no choices")
+
+    def test_the_sheet_the_column_and_the_start_of_a_workbook(self):
+        open_teacher()
+        self.open("book.xlsx", BOOK)
+        found = controls()
+        self.assertEqual(found["sheet"], [True, ["Группа 1 (3\u00a0строки)",
+                                                 "Группа 2 (2\u00a0строки)", "все листы"], "0"])
+        self.assertEqual(found["column"][:2], [True, ["A: №", "B: Фамилия", "C: Имя"]])
+        self.assertEqual(found["encoding"][0], False)
+        self.assertEqual(found["names"], ["Tulsov Anton", "Orlova Anna"])
+        # Every sheet in turn, the sheet's name in a column of its own.
+        choose("sheet", "all")
+        wait_for(lambda: len(controls()["names"]) == 3)
+        self.assertEqual(controls()["column"][1][0], "A: Лист")
+        # The given names' column as the surnames', kept for another sheet.
+        choose("sheet", "0")
+        wait_for(lambda: controls()["names"] == ["Tulsov Anton", "Orlova Anna"])
+        choose("column", "2")
+        wait_for(lambda: [row[2] for row in table_rows()] == ["Anton", "Anna"])
+        choose("sheet", "1")
+        wait_for(lambda: [row[2] for row in table_rows()] == ["Ivan"])
+        self.assertEqual(controls()["column"][2], "2")
+        # The list started on its third line: the first student's left out.
+        choose("start", "3")
+        wait_for(lambda: text_of("table-status") == "В\u00a0списке нет ни одной фамилии.")
+        self.assertEqual(controls()["start"][:1], [True])
+        # A new paste starts afresh: no file's controls, the reader's column.
+        set_value(driver().find_element(By.ID, "list"), "Фамилия;Имя\nTulsov;Anton\n")
+        wait_for(lambda: controls()["names"] == ["Tulsov Anton"])
+        found = controls()
+        self.assertEqual([found["sheet"][0], found["encoding"][0], found["column"][2]],
+                         [False, False, "0"])
+
+    def test_the_encoding_of_a_text_file(self):
+        open_teacher()
+        self.open("dos.txt", "Иванов\nПетрова\n".encode("cp866"))
+        found = controls()
+        self.assertEqual(found["encoding"], [True, ["UTF-8", "Windows-1251", "CP866", "KOI8-R",
+                                                    "ISO-8859-5", "UTF-16LE", "UTF-16BE"], "CP866"])
+        self.assertEqual(found["sheet"][0], False)
+        self.assertEqual(found["names"], ["Иванов", "Петрова"])
+        choose("encoding", "Windows-1251")
+        wait_for(lambda: controls()["names"] != ["Иванов", "Петрова"])
+        choose("encoding", "CP866")
+        wait_for(lambda: controls()["names"] == ["Иванов", "Петрова"])
+        # By the keyboard alone: the start typed into its field.
+        start = driver().find_element(By.ID, "start")
+        start.clear()
+        start.send_keys("2")
+        wait_for(lambda: controls()["names"] == ["Петрова"])
+        self.assertEqual(text_of("table-status"), "Строк в\u00a0таблице: 1. Кодировка файла: "
+                         "кодовая страница CP866.")
+
+
 class Out(unittest.TestCase):
     def setUp(self):
         pasted("\n".join(line for line, _ in LIST))

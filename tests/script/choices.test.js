@@ -1,6 +1,6 @@
-// The controls' offers: each sheet with its rows and every sheet, the
-// encodings tried first and then the rest, the columns by letter and
-// header, and nothing where there is nothing to choose.
+// The controls' offers: each sheet with its rows and every sheet, every
+// encoding in one order, the columns by letter and header, and nothing
+// where there is nothing to choose.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -28,11 +28,12 @@ test("each sheet with its rows, a hidden one said, and every sheet in turn", () 
   assert.equal(sheetValue("2"), 2);
 });
 
-test("the encodings tried first, the chosen one leading, then the rest", () => {
-  const offered = encodingOptions({ encodings: [{ name: "CP866", score: 9 },
-    { name: "Windows-1251", score: 2 }], encoding: "CP866" }).map((each) => each.value);
-  assert.deepEqual(offered.slice(0, 2), ["CP866", "Windows-1251"]);
-  assert.deepEqual([...offered].sort(), [...encodingNames].sort());
+test("every encoding, in one order whichever was chosen, and none for a workbook", () => {
+  for (const chosen of ["CP866", "KOI8-R"]) {
+    const offered = encodingOptions({ encodings: [{ name: chosen, score: 9 },
+      { name: "Windows-1251", score: 2 }], encoding: chosen }).map((each) => each.value);
+    assert.deepEqual(offered, encodingNames);
+  }
   assert.deepEqual(encodingOptions({ encodings: [] }), []);
   assert.deepEqual(encodingOptions(undefined), []);
 });

@@ -30,17 +30,14 @@ export function sheetOptions(choices) {
   { value: "all", label: "все листы" }];
 }
 
-// The encodings a text file can be read in: those the reader tried, the
-// one it chose first, then the rest; none for a workbook.
+// The encodings a text file can be read in, in an order that stays as
+// the teacher tries one after another; none for a workbook.
 export const encodingNames = ["UTF-8", "Windows-1251", "CP866", "KOI8-R", "ISO-8859-5", "UTF-16LE",
   "UTF-16BE"];
 
 export function encodingOptions(choices) {
-  const tried = (choices?.encodings ?? []).map((each) => each.name);
-  if (tried.length === 0) {
-    return [];
-  }
-  return [...new Set([...tried, ...encodingNames])].map((name) => ({ value: name, label: name }));
+  return (choices?.encodings ?? []).length === 0 ? []
+    : encodingNames.map((name) => ({ value: name, label: name }));
 }
 
 // A column's letter, as a spreadsheet names it: A, B, …, Z, AA.
