@@ -588,10 +588,12 @@ class Out(unittest.TestCase):
                 try:
                     seen = driver().execute_script(
                         "var table = document.getElementById('table');"
+                        "var note = document.getElementById('marks-note');"
                         "return Array.prototype.filter.call(document.querySelectorAll('body *'),"
                         "  function (e) { return e.getClientRects().length > 0"
                         "    && getComputedStyle(e).visibility === 'visible'"
-                        "    && !table.contains(e) && !e.contains(table); })"
+                        "    && !table.contains(e) && !e.contains(table)"
+                        "    && !note.contains(e); })"
                         "  .map(function (e) { return e.tagName + '#' + e.id; });")
                     self.assertEqual(seen, [])
                     colours = driver().execute_script(
@@ -679,6 +681,32 @@ class Printing(unittest.TestCase):
         self.assertEqual(seen[:2], ["details#teacher", "div#table-box"])
         self.assertNotIn("pre#report", seen)
         self.assertNotIn("button", [e.split("#")[0] for e in seen])
+
+    def test_a_long_list_with_marks_prints_25_rows_a_page(self):
+        # Each mark short on paper, explained once by the note printed under
+        # the table: 300 students with a mark each, at least 25 rows a page
+        # (Chromium's and Firefox's paper is Letter, shorter than A4).
+        if page.BROWSER == "webkit":
+            self.skipTest("WebKitWebDriver cannot print to PDF")
+        roots = ["Иван", "Петр", "Смирн", "Кузнец", "Соколов", "Морозов", "Волков", "Лебед",
+                 "Козл", "Новик"]
+        given = ["Анна", "Иван", "Мария", "Пётр", "Ольга", "Денис"]
+        names = [f"{roots[i % 10]}{['ов', 'ова', 'ин', 'ина', 'ский'][i // 10 % 5]} "
+                 f"{given[i // 50]}" for i in range(300)]
+        open_teacher()
+        set_value(driver().find_element(By.ID, "list"), "\n".join(names))
+        table_in()
+        text = pdf_text(printed_pdf_of_table())
+        if text is None:
+            self.skipTest("pdftotext (poppler-utils) is not installed")
+        pages = text.split("\f")
+        self.assertGreaterEqual(pages[0].count("лат."), 25, pages[0])
+        # The marks' long text nowhere, their legend once.
+        words = " ".join(text.split())
+        self.assertNotIn("как в загранпаспорте", words)
+        self.assertEqual(words.count("«Кириллица → латиница»"), 1, words[-2000:])
+        # A range whole on its line: each is a number, a dash and a number.
+        self.assertRegex(words, r"\d+–\d+ \d+–\d+ \d+–\d+")
 
     def test_printed_to_pdf(self):
         if page.BROWSER == "webkit":

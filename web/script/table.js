@@ -5,6 +5,7 @@
 import { taskMilliseconds } from "./limits.js";
 import { cellsOf, markAll, marksUsed, tableReader } from "./marks.js";
 import { columnOptions, grouped } from "./choices.js";
+import { shortMarks } from "./paper.js";
 import { leftText, lineCount, studentReader } from "./students.js";
 import { covers, rowWindow, wholeRows } from "./visible.js";
 
@@ -75,6 +76,7 @@ function rowElement(row, at) {
   });
   line.firstChild.nextSibling.scope = "row";
   line.setAttribute("aria-rowindex", at + 2);
+  line.lastChild.dataset.short = shortMarks(row);
   return marked(line, row);
 }
 
@@ -83,6 +85,7 @@ function rowElement(row, at) {
 function marked(line, row) {
   if (line.lastChild.textContent !== row.noted) {
     line.lastChild.textContent = row.noted;
+    line.lastChild.dataset.short = shortMarks(row);
   }
   line.className = row.noted ? "marked" : "";
   return line;
