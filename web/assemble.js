@@ -44,11 +44,12 @@ const parts = {
   script: inlineScript(script),
   teacher: inlineScript(teacher),
 };
-// The template's comments are for its readers, not the browser's: they go
+// The template's comments and indents are for its readers, not the
+// browser's (the template holds no text whose spaces show): they go
 // before the parts come in, which hold none of the template's.
 let page = fs.readFileSync(template, "utf8").replace(/<!--[^]*?-->\n?/g, "")
-  .replace(/\/\*[^]*?\*\/\n?/g, "").replace(/{{(\w+)}}/g, (whole, name) =>
-    name === "policy" ? whole : parts[name]);
+  .replace(/\/\*[^]*?\*\/\n?/g, "").replace(/\n[ \t]+/g, "\n")
+  .replace(/{{(\w+)}}/g, (whole, name) => name === "policy" ? whole : parts[name]);
 
 function hash(text) {
   return "'sha256-" + crypto.createHash("sha256").update(text).digest("base64") + "'";

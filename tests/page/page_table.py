@@ -539,6 +539,59 @@ class Controls(unittest.TestCase):
                          "кодовая страница CP866.")
 
 
+class LeftOut(unittest.TestCase):
+    """Each row can be left out of the table, and brought back from the
+    list under it, by the mouse or the keyboard; the status, the marks and
+    the copies follow."""
+
+    def press(self, element):
+        # Firefox's keys, through BiDi, reach a button but do not press it.
+        if page.BROWSER == "firefox":
+            element.click()
+        else:
+            element.send_keys(page.Keys.ENTER)
+
+    def lines(self):
+        return [row[0] for row in table_rows()]
+
+    def test_rows_left_out_and_brought_back(self):
+        pasted("Tulsov\nOrlova\nPetrov\nTulsov\n")
+        self.assertIn("повторяется", table_rows()[0][6])
+        # By the mouse: the second row out, the status and the list following.
+        driver().find_element(By.CSS_SELECTOR, "#rows tr:nth-child(2) button").click()
+        wait_for(lambda: text_of("table-status") == "Строк в\u00a0таблице: 3.")
+        self.assertEqual(self.lines(), ["1", "3", "4"])
+        self.assertEqual(text_of("left"), "Не вошли в\u00a0таблицу: строка 2\u00a0— убрана "
+                         "из\u00a0таблицы.Вернуть строку 2")
+        # By the keyboard: the row after it has the focus, and goes too.
+        focused = driver().execute_script("return document.activeElement")
+        self.assertEqual(focused.get_attribute("aria-label"), "Убрать строку 3 из\u00a0таблицы")
+        self.press(focused)
+        wait_for(lambda: text_of("table-status") == "Строк в\u00a0таблице: 2.")
+        # The last row out: the first is no longer written twice.
+        driver().find_element(By.CSS_SELECTOR, "#rows tr:nth-child(2) button").click()
+        wait_for(lambda: self.lines() == ["1"])
+        self.assertEqual(table_rows()[0][6], "")
+        # What is saved is what is seen.
+        downloads = empty_downloads()
+        driver().find_element(By.ID, "save").click()
+        self.assertEqual(saved_csv(downloads), csv_bytes(table_rows()))
+        # Brought back, by the keyboard, in the list's order, marks again.
+        self.press(driver().find_element(By.CSS_SELECTOR, "#left button[data-line='4']"))
+        wait_for(lambda: self.lines() == ["1", "4"])
+        self.assertIn("повторяется", table_rows()[0][6])
+        for line in ("2", "3"):
+            driver().find_element(By.CSS_SELECTOR, f"#left button[data-line='{line}']").click()
+        wait_for(lambda: self.lines() == ["1", "2", "3", "4"])
+        self.assertFalse(shown("left"))
+        self.assertEqual(text_of("table-status"), "Строк в\u00a0таблице: 4.")
+        # A new list starts afresh.
+        driver().find_element(By.CSS_SELECTOR, "#rows tr:nth-child(1) button").click()
+        wait_for(lambda: self.lines() == ["2", "3", "4"])
+        set_value(driver().find_element(By.ID, "list"), "Tulsov\nOrlova\n")
+        wait_for(lambda: self.lines() == ["1", "2"])
+
+
 class Out(unittest.TestCase):
     def setUp(self):
         pasted("\n".join(line for line, _ in LIST))

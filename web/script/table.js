@@ -74,6 +74,13 @@ function rowElement(row, at) {
   cellsOf(row).forEach((cell, place) => {
     line.appendChild(document.createElement(place === 1 ? "th" : "td")).textContent = cell;
   });
+  // Its button that leaves it out, named for the ear, a cross to the eye
+  // (the style's), so that the cell's text stays its line's number.
+  const out = line.firstChild.appendChild(document.createElement("button"));
+  out.type = "button";
+  out.className = "out";
+  out.dataset.line = row.line;
+  out.setAttribute("aria-label", "Убрать строку " + row.line + " из\u00a0таблицы");
   line.firstChild.nextSibling.scope = "row";
   line.setAttribute("aria-rowindex", at + 2);
   line.lastChild.dataset.short = shortMarks(row);
@@ -225,25 +232,56 @@ function progress() {
 // the length told once (or the sentence said meanwhile of a file refused).
 function finish(markedAll = false) {
   const { table: read, note, said } = reading;
-  if (!markedAll) {
-    markAll(read.rows);
-  }
   reading = null;
-  table = read.rows;
-  showRows(table, true);
-  showNote(marksUsed(read.rows));
-  showLeft(read.left);
+  listRows = read.rows;
+  listLeft = read.left;
+  table = listRows.filter((row) => !removed.has(row.line));
+  if (!markedAll || table.length < listRows.length) {
+    markAll(table);
+  }
+  showWhole(note, said, true);
+}
+
+// The whole table shown, with its marks' note, the lines left out and its
+// length (or `said` in its place); `kept` keeps the elements of the rows
+// already shown, the same list's first rows.
+function showWhole(note, said, kept) {
+  showRows(table, kept);
+  showNote(marksUsed(table));
+  showLeft();
   showPrintNote();
   const status = byId("table-status");
   status.removeAttribute("aria-busy");
-  if (read.rows.length === 0) {
+  if (table.length === 0) {
     showBox(false);
     status.textContent = said || (listText().trim() ? "В\u00a0списке нет ни одной фамилии." : "");
     return;
   }
   showBox(true);
-  status.textContent = said || "Строк в\u00a0таблице: " + grouped(read.rows.length) + "." +
+  status.textContent = said || "Строк в\u00a0таблице: " + grouped(table.length) + "." +
     (note ? " " + note : "");
+}
+
+// The lines the teacher left out of the table, by their numbers, each
+// brought back from the list under it; kept while the same list is read
+// again by another column or start, and dropped for a new list.
+let removed = new Set();
+let listRows = []; // the whole list's rows, those left out too
+let listLeft = []; // the lines the reader left out
+
+export function leaveOut(line, out) {
+  if (reading?.waiting) {
+    return;
+  }
+  fillAll();
+  const at = table.findIndex((row) => row.line === line);
+  removed[out ? "add" : "delete"](line);
+  table = listRows.filter((row) => !removed.has(row.line));
+  markAll(table);
+  showWhole(shownNote, "", false);
+  // The keyboard's place: the row after the one left out, else the table.
+  const next = out && elements.get(Math.min(at, table.length - 1));
+  (next ? next.querySelector("button") : byId("table-box")).focus();
 }
 
 function stopReading() {
@@ -314,9 +352,21 @@ function showBox(shown) {
   choosePrint();
 }
 
-function showLeft(left) {
-  byId("left").hidden = left.length === 0;
-  byId("left").textContent = leftText(left);
+// The lines left out: the reader's, and the teacher's, each of these with
+// its button to bring it back.
+function showLeft(left = listLeft) {
+  const out = listRows.filter((row) => removed.has(row.line));
+  const all = [...left, ...out.map((row) => ({ line: row.line, reason: "убрана из\u00a0таблицы" }))]
+    .sort((a, b) => a.line - b.line);
+  const shown = byId("left");
+  shown.hidden = all.length === 0;
+  shown.textContent = leftText(all);
+  for (const row of out) {
+    const back = shown.appendChild(document.createElement("button"));
+    back.type = "button";
+    back.dataset.line = row.line;
+    back.textContent = "Вернуть строку " + row.line;
+  }
 }
 
 // Reads the first screenful of a list's rows, or as many as `count`.
@@ -352,8 +402,9 @@ export function choose(change) {
   showTable(shownNote);
 }
 
-export function startAfresh() {
-  choice = {};
+export function startAfresh(keepChoice = false) {
+  choice = keepChoice ? choice : {};
+  removed = new Set();
 }
 
 // The columns and the start the reader chose and could have chosen. A

@@ -6,8 +6,9 @@
 import { encodingOptions, sheetOptions, sheetValue } from "./choices.js";
 import { emptyFile } from "./encodings.js";
 import { readFile, sizeSentence } from "./file.js";
-import { choose, choosePrint, copyTable, dropFirstRows, fillAll, follow, forPaper, listEdited, offer,
-  resized, saveTable, say, showFirstRows, showRest, startAfresh, useBridge } from "./table.js";
+import { choose, choosePrint, copyTable, dropFirstRows, fillAll, follow, forPaper, leaveOut,
+  listEdited, offer, resized, saveTable, say, showFirstRows, showRest, startAfresh,
+  useBridge } from "./table.js";
 
 const byId = (id) => document.getElementById(id);
 
@@ -85,9 +86,11 @@ function openFile() {
 }
 
 // The file read again with another sheet or encoding, the column and the
-// start kept where they still apply.
+// start kept where they still apply; the rows left out, lines of another
+// reading, come back.
 function readAgain(options) {
   if (shownFile) {
+    startAfresh(true);
     readList(shownFile, ++opened, options);
   }
 }
@@ -107,6 +110,15 @@ byId("list").addEventListener("input", (event) => {
 });
 byId("sheet").addEventListener("change", () => readAgain({ sheet: sheetValue(byId("sheet").value) }));
 byId("encoding").addEventListener("change", () => readAgain({ encoding: byId("encoding").value }));
+// A row left out of the table, or a line brought back, by its button.
+for (const [id, out] of [["rows", true], ["left", false]]) {
+  byId(id).addEventListener("click", (event) => {
+    const button = event.target.closest("button");
+    if (button) {
+      leaveOut(Number(button.dataset.line), out);
+    }
+  });
+}
 byId("column").addEventListener("change", () => choose({ column: Number(byId("column").value) }));
 byId("start").addEventListener("input", () => {
   const start = Number(byId("start").value);
