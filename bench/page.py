@@ -204,6 +204,13 @@ document.addEventListener("DOMContentLoaded", function () {
 });
 """
 
+# The rows of a table, as a screen reader is told them: a long one's
+# aria-rowcount, for only the rows near the view are in its document; a
+# short one's rows (the floor's are always all there).
+ROW_COUNT = """(document.getElementById("table").hasAttribute("aria-rowcount")
+  ? document.getElementById("table").getAttribute("aria-rowcount") - 1
+  : document.querySelectorAll("#rows tr").length)"""
+
 TABLE_OF = """
 var done = arguments[arguments.length - 1];
 var list = document.getElementById("list");
@@ -224,7 +231,7 @@ new MutationObserver(function (changes, observer) {
   if (status.textContent.indexOf("Строк") === 0) {
     observer.disconnect();
     document.getElementById("table").getBoundingClientRect();
-    done([shown, performance.now() - start, document.querySelectorAll("#rows tr").length]);
+    done([shown, performance.now() - start, """ + ROW_COUNT + """]);
   }
 }).observe(status, {childList: true, characterData: true, subtree: true});
 """
@@ -484,7 +491,7 @@ var armed = false;
 function measured() {
   if (first !== null && whole !== null) {
     observer.disconnect();
-    done([first, whole, rows.rows.length]);
+    done([first, whole, """ + ROW_COUNT + """]);
   }
 }
 // WebKit tells an observer of the paste's own changes as soon as its
@@ -505,7 +512,7 @@ document.getElementById("table").getBoundingClientRect();
 first = performance.now() - start;
 if (firstOnly) {
   observer.disconnect();
-  var shown = rows.rows.length;
+  var shown = """ + ROW_COUNT + """;
   list.value = "";
   list.dispatchEvent(new Event("input"));
   done([first, null, shown]);
@@ -622,7 +629,7 @@ file.addEventListener("change", function () {
       observer.disconnect();
       document.getElementById("table").getBoundingClientRect();
       window.answered = [performance.now() - start, status.textContent,
-                         document.querySelectorAll("#rows tr").length];
+                         """ + ROW_COUNT + """];
     }
   }).observe(status, {childList: true, characterData: true, subtree: true});
 }, {once: true});

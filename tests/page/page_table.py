@@ -274,6 +274,21 @@ class Lists(unittest.TestCase):
         self.assertEqual(rows[0][6], "повторяется в\u00a0строке 5000")
         self.assertEqual(row_headers(), [True] * len(row_headers()))
 
+    def test_the_keyboard_goes_row_by_row_through_a_long_table(self):
+        # Tab from row to row past the rows first put in: each next row is
+        # there when the keyboard comes to it, and the focus is never lost
+        # as the rows around it change.
+        if page.BROWSER == "firefox":
+            self.skipTest("Firefox's keys, through BiDi, do not move the focus")
+        pasted("\n".join(f"Tulsov{i}" for i in range(5000)))
+        driver().execute_script("document.querySelector('#rows button').focus()")
+        names = []
+        for _ in range(250):
+            focused = driver().execute_script("return document.activeElement")
+            names.append(focused.get_attribute("aria-label"))
+            focused.send_keys(page.Keys.TAB)
+        self.assertEqual(names, [f"Убрать строку {line} из\u00a0таблицы" for line in range(1, 251)])
+
     def test_printed_and_copied_whole_while_it_is_read(self):
         # Printing and copying as soon as the list is pasted take every row
         # of it, not the first rows read: paper the first 2,000 of them and

@@ -98,19 +98,26 @@ function marked(line, row) {
   return line;
 }
 
-// The room of the rows of a long table that are not in the document; none
-// for none.
-function spacer(rows) {
-  if (rows === 0) {
-    return "";
-  }
+// The room of the rows of a long table that are not in the document,
+// before and after those that are; out of the document when there are
+// none.
+const spacers = [0, 1].map(() => {
   const line = document.createElement("tr");
   line.className = "spacer";
   line.setAttribute("aria-hidden", "true");
-  const cell = line.appendChild(document.createElement("td"));
-  cell.colSpan = head.length;
-  cell.style.height = rows * rowHeight + "px";
+  line.appendChild(document.createElement("td")).colSpan = head.length;
   return line;
+});
+
+function placeSpacer(line, rows, body, first) {
+  if (rows === 0) {
+    line.remove();
+    return;
+  }
+  line.firstChild.style.height = rows * rowHeight + "px";
+  if (first ? body.firstChild !== line : body.lastChild !== line) {
+    body[first ? "prepend" : "append"](line);
+  }
 }
 
 // The rows to put into the document: a short table's all, a long one's
@@ -127,48 +134,64 @@ function wanted(again) {
   return rowWindow(count, rowHeight, top, innerHeight);
 }
 
-// Puts into the document the rows that the view (or paper) needs, keeping
-// the elements of those already in; `again` puts them in even where the
-// rows in still cover the view (the rows or their marks changed).
+// Puts into the document the rows that the view (or paper) needs. The
+// elements of those already in stay where they are, untouched, so that
+// one that has the keyboard's focus keeps it; `again` puts them in even
+// where the rows in still cover the view (the rows or their marks
+// changed).
 function paint(again = true) {
   const range = wanted(again);
   if (!range) {
     return;
   }
   const long = shownRows.length > wholeRows && !printing;
-  const lines = [];
-  const kept = new Map();
-  for (let at = range.first; at < range.end; ++at) {
-    const line = elements.get(at);
-    lines.push(line ? marked(line, shownRows[at]) : rowElement(shownRows[at], at));
-    kept.set(at, lines[lines.length - 1]);
-  }
-  elements = kept;
-  put = range;
   const body = byId("rows");
+  for (const [at, line] of elements) {
+    if (at < range.first || at >= range.end) {
+      line.remove();
+      elements.delete(at);
+    }
+  }
+  // From the last row wanted to the first, each put in before the next.
+  let next = long ? spacers[1].parentNode && spacers[1] : null;
+  for (let at = range.end - 1; at >= range.first; --at) {
+    let line = elements.get(at);
+    if (line) {
+      marked(line, shownRows[at]);
+    } else {
+      line = rowElement(shownRows[at], at);
+      body.insertBefore(line, next);
+      elements.set(at, line);
+    }
+    next = line;
+  }
+  put = range;
   body.classList.toggle("long", long);
+  placeSpacer(spacers[0], long ? range.first : 0, body, true);
+  placeSpacer(spacers[1], long ? shownRows.length - range.end : 0, body, false);
   if (long) {
-    body.replaceChildren(...[spacer(range.first), ...lines, spacer(shownRows.length - range.end)]
-      .filter(Boolean));
     byId("table").setAttribute("aria-rowcount", shownRows.length + 1);
-    measure(lines);
+    measure(elements.get(range.first), elements.get(range.end - 1), range.end - range.first);
   } else {
-    body.replaceChildren(...lines);
     byId("table").removeAttribute("aria-rowcount");
   }
 }
 
 // A long table's rows are of one line each (see the style): their height,
-// once laid out, places the rest. A new height puts the rows in again once.
-function measure(lines) {
-  if (lines.length === 0) {
+// once laid out, places the rest. A new height puts the rows in again,
+// once however the next measure comes out.
+let measuring = false;
+
+function measure(first, last, count) {
+  if (!first || measuring) {
     return;
   }
-  const height = (lines[lines.length - 1].getBoundingClientRect().bottom -
-    lines[0].getBoundingClientRect().top) / lines.length;
+  const height = (last.getBoundingClientRect().bottom - first.getBoundingClientRect().top) / count;
   if (height > 0 && Math.abs(height - rowHeight) > 0.5) {
     rowHeight = height;
+    measuring = true;
     paint();
+    measuring = false;
   }
 }
 
@@ -177,6 +200,7 @@ function measure(lines) {
 function showRows(rows, kept = false) {
   shownRows = rows;
   if (!kept) {
+    byId("rows").textContent = "";
     elements = new Map();
     put = { first: 0, end: 0 };
   }
