@@ -492,8 +492,16 @@ function listText() {
 function putList(text) {
   const lines = lineCount(text);
   heldList = lines > fieldLines ? text : "";
-  if (heldList || byId("list").value !== text) {
-    byId("list").value = heldList ? "" : text;
+  if (heldList) {
+    // Emptied in a task of its own: the field's layout takes as long as
+    // its lines, and the table's first rows come first.
+    setTimeout(() => {
+      if (heldList === text) {
+        byId("list").value = "";
+      }
+    }, 0);
+  } else if (byId("list").value !== text) {
+    byId("list").value = text;
   }
   const note = byId("list-note");
   note.hidden = !heldList;

@@ -45,12 +45,27 @@ async function readList(source, current, options = {}) {
   const refused = read.refused || (read.text.trim() === "" ? emptyFile : "");
   if (refused) {
     refuse(refused);
+    // Another sheet or encoding refused: the controls say what is shown.
+    offerChoices(shownChoices);
     return;
+  }
+  // Read again: the rows left out, lines of another reading, come back.
+  if (options.sheet !== undefined || options.encoding) {
+    startAfresh(true);
   }
   shownFile = source;
   showRest(read.text, read.note);
-  offer("sheet", sheetOptions(read.choices), read.choices?.sheet ?? "");
-  offer("encoding", encodingOptions(read.choices), read.choices?.encoding ?? "");
+  offerChoices(read.choices);
+}
+
+// The sheets and the encodings of the file shown, as the controls offer
+// them.
+let shownChoices = null;
+
+function offerChoices(choices) {
+  shownChoices = choices;
+  offer("sheet", sheetOptions(choices), choices?.sheet ?? "");
+  offer("encoding", encodingOptions(choices), choices?.encoding ?? "");
 }
 
 // A file opened from disk, read here and never sent. A long sheet's first
@@ -86,11 +101,9 @@ function openFile() {
 }
 
 // The file read again with another sheet or encoding, the column and the
-// start kept where they still apply; the rows left out, lines of another
-// reading, come back.
+// start kept where they still apply.
 function readAgain(options) {
   if (shownFile) {
-    startAfresh(true);
     readList(shownFile, ++opened, options);
   }
 }
@@ -101,8 +114,7 @@ useBridge(document.currentScript.bridge);
 byId("list").addEventListener("input", (event) => {
   ++opened;
   shownFile = null;
-  offer("sheet", [], "");
-  offer("encoding", [], "");
+  offerChoices(null);
   if (!event.inputType || event.inputType.startsWith("insertFrom")) {
     startAfresh();
   }
