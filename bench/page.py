@@ -723,8 +723,8 @@ def measure_reading(name, page, folder):
 # "Held" is the longest a script call, asked every 50 ms, waited for its
 # answer (or, in Chromium, the longest task its long-task observer saw).
 # "Memory" is the peak resident size of the page's content process from
-# the file's choice to the last row in view. And a text of 1,000,000 lines,
-# timed to its refusal.
+# the file's choice to the last row in view, each file opened in a fresh
+# browser. And a text of 1,000,000 lines, timed to its refusal.
 REGISTER_RUNS = 3
 REGISTER_ROWS = 100_000
 REGISTER_FIGURES = [
@@ -909,15 +909,20 @@ def measure_register(name, page, folder):
     Path(folder, "page.html").write_bytes(page.read_bytes())
     sheet, csv, million = register_files(folder)
     taken = {key: [] for key in ["xlsx", "csv", "held", "scrolled", "memory", "refused"]}
+    # Each file opened in a browser of its own: one that keeps what a page
+    # held until it needs the room (Firefox, WebKit) would start each next
+    # run bigger by the last one's.
+    for _ in range(REGISTER_RUNS):
+        for key, path in [("xlsx", sheet), ("csv", csv)]:
+            with browser(name) as driver:
+                (time_ms, status, _), held, scrolled, memory = register_run(driver, name, path, True)
+            assert status.startswith("Строк"), status
+            taken[key].append(time_ms)
+            taken["held"].append(held)
+            taken["scrolled"].append(scrolled)
+            taken["memory"].append(memory / 1e6)
     with browser(name) as driver:
         for _ in range(REGISTER_RUNS):
-            for key, path in [("xlsx", sheet), ("csv", csv)]:
-                (time_ms, status, _), held, scrolled, memory = register_run(driver, name, path, True)
-                assert status.startswith("Строк"), status
-                taken[key].append(time_ms)
-                taken["held"].append(held)
-                taken["scrolled"].append(scrolled)
-                taken["memory"].append(memory / 1e6)
             (time_ms, status, _), _, _, _ = register_run(driver, name, million, False)
             taken["refused"].append(time_ms)
     goals = REGISTER_GOALS[name]
