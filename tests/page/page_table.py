@@ -526,6 +526,24 @@ class Controls(unittest.TestCase):
         choose("start", "3")
         wait_for(lambda: text_of("table-status") == "В\u00a0списке нет ни одной фамилии.")
         self.assertEqual(controls()["start"][:1], [True])
+        # On a phone's 360 px the controls fit, and the page never scrolls
+        # sideways.
+        if page.BROWSER == "chromium":
+            driver().execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": 360, "height": 740, "deviceScaleFactor": 3, "mobile": True})
+        else:
+            driver().set_window_size(360, 740)
+        try:
+            widths = driver().execute_script(
+                "var box = document.getElementById('choices').getBoundingClientRect();"
+                "return [document.documentElement.scrollWidth, window.innerWidth, box.right];")
+        finally:
+            if page.BROWSER == "chromium":
+                driver().execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            else:
+                driver().set_window_size(1280, 900)
+        self.assertLessEqual(widths[0], widths[1], widths)
+        self.assertLessEqual(widths[2], widths[1], widths)
         # A new paste starts afresh: no file's controls, the reader's column.
         set_value(driver().find_element(By.ID, "list"), "Фамилия;Имя\nTulsov;Anton\n")
         wait_for(lambda: controls()["names"] == ["Tulsov Anton"])
