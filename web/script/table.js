@@ -488,26 +488,35 @@ function listText() {
   return heldList || byId("list").value;
 }
 
+// Whether a text has more lines than `most`, read no further than that.
+function longer(text, most) {
+  const ends = /\r\n?|\n/g;
+  let lines = 0;
+  while (ends.exec(text) && ++lines <= most) {
+    // Counting.
+  }
+  return lines > most;
+}
+
 // A list into the list field, or kept out of it when it is too long.
 function putList(text) {
-  const lines = lineCount(text);
-  heldList = lines > fieldLines ? text : "";
+  heldList = longer(text, fieldLines) ? text : "";
+  const note = byId("list-note");
+  note.hidden = !heldList;
   if (heldList) {
-    // Emptied in a task of its own: the field's layout takes as long as
-    // its lines, and the table's first rows come first.
+    // Emptied and told in a task of its own: the field's layout takes as
+    // long as its lines, and the table's first rows come first.
     setTimeout(() => {
       if (heldList === text) {
         byId("list").value = "";
+        note.textContent = "В\u00a0списке " + grouped(lineCount(text)) + " строк: в\u00a0этом " +
+          "поле его не\u00a0исправить, но таблица ниже построена по нему целиком. Если " +
+          "вставить сюда другой список, таблица будет по нему.";
       }
     }, 0);
   } else if (byId("list").value !== text) {
     byId("list").value = text;
   }
-  const note = byId("list-note");
-  note.hidden = !heldList;
-  note.textContent = heldList ? "В\u00a0списке " + grouped(lines) + " строк: в\u00a0этом поле его " +
-    "не\u00a0исправить, но таблица ниже построена по нему целиком. Если вставить сюда другой " +
-    "список, таблица будет по нему." : "";
 }
 
 // The list field edited: its list, kept out of it when too long, shown.
