@@ -728,10 +728,10 @@ def measure_reading(name, page, folder):
 REGISTER_RUNS = 3
 REGISTER_ROWS = 100_000
 REGISTER_FIGURES = [
-    ("{}: 100,000-row .xlsx, whole table (ms)", "at most {time} ms"),
-    ("{}: 100,000-row CSV, whole table (ms)", "at most {time} ms"),
+    ("{}: register .xlsx, whole table (ms)", "at most {time} ms"),
+    ("{}: register CSV, whole table (ms)", "at most {time} ms"),
     ("{}: held, choice to whole table (ms)", "at most {held} ms"),
-    ("{}: held, scrolling to the last row (ms)", "at most {held} ms"),
+    ("{}: held, scrolling to its end (ms)", "at most {held} ms"),
     ("{}: content process's peak (MB)", "at most {memory} MB"),
     ("{}: 1,000,000-line text refused (ms)", "at most {time} ms"),
 ]
