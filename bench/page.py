@@ -127,6 +127,8 @@ def figures():
                       for figure, goal in chosen]
         shown += [(figure.format(name), goal) for figure, goal in READER_FIGURES.items()]
         shown += [(figure.format(name), goal) for figure, goal in TABLE_FIGURES]
+        shown += [(figure.format(name), goal.format(**REGISTER_GOALS[name]))
+                  for figure, goal in REGISTER_FIGURES]
     return shown
 
 
@@ -202,6 +204,13 @@ document.addEventListener("DOMContentLoaded", function () {
 });
 """
 
+# The rows of a table, as a screen reader is told them: a long one's
+# aria-rowcount, for only the rows near the view are in its document; a
+# short one's rows (the floor's are always all there).
+ROW_COUNT = """(document.getElementById("table").hasAttribute("aria-rowcount")
+  ? document.getElementById("table").getAttribute("aria-rowcount") - 1
+  : document.querySelectorAll("#rows tr").length)"""
+
 TABLE_OF = """
 var done = arguments[arguments.length - 1];
 var list = document.getElementById("list");
@@ -222,7 +231,7 @@ new MutationObserver(function (changes, observer) {
   if (status.textContent.indexOf("Строк") === 0) {
     observer.disconnect();
     document.getElementById("table").getBoundingClientRect();
-    done([shown, performance.now() - start, document.querySelectorAll("#rows tr").length]);
+    done([shown, performance.now() - start, """ + ROW_COUNT + """]);
   }
 }).observe(status, {childList: true, characterData: true, subtree: true});
 """
@@ -482,7 +491,7 @@ var armed = false;
 function measured() {
   if (first !== null && whole !== null) {
     observer.disconnect();
-    done([first, whole, rows.rows.length]);
+    done([first, whole, """ + ROW_COUNT + """]);
   }
 }
 // WebKit tells an observer of the paste's own changes as soon as its
@@ -503,7 +512,7 @@ document.getElementById("table").getBoundingClientRect();
 first = performance.now() - start;
 if (firstOnly) {
   observer.disconnect();
-  var shown = rows.rows.length;
+  var shown = """ + ROW_COUNT + """;
   list.value = "";
   list.dispatchEvent(new Event("input"));
   done([first, null, shown]);
@@ -620,7 +629,7 @@ file.addEventListener("change", function () {
       observer.disconnect();
       document.getElementById("table").getBoundingClientRect();
       window.answered = [performance.now() - start, status.textContent,
-                         document.querySelectorAll("#rows tr").length];
+                         """ + ROW_COUNT + """];
     }
   }).observe(status, {childList: true, characterData: true, subtree: true});
 }, {once: true});
@@ -707,7 +716,223 @@ def measure_reading(name, page, folder):
         print(line(figure.format(name), f"{value:.1f}", note))
 
 
-def main(page, names, breakdown=False, first=False):
+# A region's register: 100,000 rows of «№;Фамилия;Имя;Отчество;Класс»,
+# as an .xlsx (about 2.4 MB) and as the CSV a register exports
+# (Windows-1251, semicolons, CR LF), each timed from the file's choice to
+# its whole table, its length told; then the view scrolled to its last row.
+# "Held" is the longest a script call, asked every 50 ms, waited for its
+# answer (or, in Chromium, the longest task its long-task observer saw).
+# "Memory" is the peak resident size of the page's content process from
+# the file's choice to the last row in view, each file opened in a fresh
+# browser. And a text of 1,000,000 lines, timed to its refusal.
+REGISTER_RUNS = 3
+REGISTER_ROWS = 100_000
+REGISTER_FIGURES = [
+    ("{}: register .xlsx, whole table (ms)", "at most {time} ms"),
+    ("{}: register CSV, whole table (ms)", "at most {time} ms"),
+    ("{}: held, choice to whole table (ms)", "at most {held} ms"),
+    ("{}: held, scrolling to its end (ms)", "at most {held} ms"),
+    ("{}: content process's peak (MB)", "at most {memory} MB"),
+    ("{}: 1,000,000-line text refused (ms)", "at most {time} ms"),
+]
+REGISTER_GOALS = {"chromium": {"time": 3000, "held": 100, "memory": 400},
+                  "webkit": {"time": 6000, "held": 200, "memory": 800},
+                  "firefox": {"time": 3000, "held": 100, "memory": 400}}
+
+ROOTS = ["Иван", "Петр", "Сидор", "Смирн", "Кузнец", "Попов", "Васил", "Соколов", "Михайл",
+         "Новик", "Федор", "Морозов", "Волков", "Алексе", "Лебед", "Семен", "Егор", "Павл",
+         "Козл", "Степан", "Никола", "Орл", "Андре", "Макар", "Никит", "Захар", "Зайц", "Соловь",
+         "Борисов", "Яковл", "Григорь", "Роман", "Воробь", "Сергее", "Кузьмин", "Фролов",
+         "Александров", "Дмитри", "Корол", "Гусев"]
+ENDINGS = ["ов", "ова", "ин", "ина", "ский", "ская", "енко", "ев", "ева", "ых"]
+GIVEN = ["Анна", "Иван", "Мария", "Пётр", "Ольга", "Денис", "Елена", "Артём", "Юлия", "Глеб"]
+PATRONYMIC = ["Ивановна", "Петрович", "Сергеевна", "Андреевич", "Олеговна", "Юрьевич"]
+
+
+def register():
+    """The register's rows: №, surname, name, patronymic, class."""
+    rows = []
+    for at in range(REGISTER_ROWS):
+        surname = ROOTS[at % 40] + ENDINGS[at // 40 % 10] + ("" if at < 400 else "-" + ROOTS[at // 400 % 40] + ENDINGS[at // 16000 % 10])
+        rows.append([str(at + 1), surname, GIVEN[at % 10], PATRONYMIC[at % 6],
+                     f"{at % 11 + 1}{'АБВГ'[at % 4]}"])
+    return rows
+
+
+def register_files(folder):
+    """The register as an .xlsx and as a CSV, and the text of a million
+    lines, written into the folder."""
+    rows = [["№", "Фамилия", "Имя", "Отчество", "Класс"]] + register()
+    strings = {}
+    xml = []
+    for number, cells in enumerate(rows, 1):
+        xml.append(f'<row r="{number}">' + "".join(
+            f'<c r="{"ABCDE"[at]}{number}" t="s"><v>{strings.setdefault(cell, len(strings))}</v></c>'
+            for at, cell in enumerate(cells)) + "</row>")
+    files = {"register.xlsx": spreadsheets.xlsx([("Реестр", "".join(xml))], list(strings)),
+             "register.csv": "".join(";".join(cells) + "\r\n" for cells in rows).encode("cp1251"),
+             "million.txt": "".join(f"Ab{at}\n" for at in range(1_000_000)).encode()}
+    paths = []
+    for name, data in files.items():
+        paths.append(Path(folder, name))
+        paths[-1].write_bytes(data)
+    return paths
+
+
+def descendants(parent):
+    """The processes under `parent`, from /proc."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                stat = Path("/proc", entry, "stat").read_text()
+            except OSError:
+                continue
+            children.setdefault(int(stat[stat.rindex(")") + 2:].split()[1]), []).append(int(entry))
+    found, waiting = [], [parent]
+    while waiting:
+        for child in children.get(waiting.pop(), []):
+            found.append(child)
+            waiting.append(child)
+    return found
+
+
+def content_processes(driver, name):
+    """The processes that hold the page: Chromium's renderers, Firefox's
+    content processes, WebKit's web processes, of this browser alone."""
+    process = getattr(getattr(driver, "service", None), "process", None) or getattr(
+        driver, "process", None)
+    if process is None:
+        return []
+    mark = {"chromium": b"--type=renderer", "firefox": b"-contentproc",
+            "webkit": b"WebKitWebProcess"}[name]
+    found = []
+    for pid in descendants(process.pid):
+        try:
+            if mark in Path("/proc", str(pid), "cmdline").read_bytes():
+                found.append(pid)
+        except OSError:
+            continue
+    return found
+
+
+def reset_peaks(pids):
+    for pid in pids:
+        try:
+            Path("/proc", str(pid), "clear_refs").write_text("5")
+        except OSError:
+            pass
+
+
+def peak(pids):
+    """The highest resident size (bytes) of the processes since the reset."""
+    peaks = [0]
+    for pid in pids:
+        try:
+            status = Path("/proc", str(pid), "status").read_text()
+        except OSError:
+            continue
+        peaks += [int(entry.split()[1]) * 1024 for entry in status.splitlines()
+                  if entry.startswith("VmHWM:")]
+    return max(peaks)
+
+
+LONG_TASKS = """
+window.longestTask = 0;
+if (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes &&
+    PerformanceObserver.supportedEntryTypes.indexOf("longtask") >= 0) {
+  new PerformanceObserver(function (list) {
+    list.getEntries().forEach(function (entry) {
+      window.longestTask = Math.max(window.longestTask, entry.duration);
+    });
+  }).observe({entryTypes: ["longtask"]});
+}
+"""
+
+
+def held_while(driver, until, limit=120):
+    """Asks the page every 50 ms for `until`'s script's answer until it is
+    true: the time to it (ms, the page's clock) and the longest a call
+    waited (ms)."""
+    import time
+
+    longest = 0
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        asked = time.monotonic()
+        answer = driver.execute_script(until)
+        longest = max(longest, time.monotonic() - asked)
+        if answer:
+            return answer, longest * 1000
+        time.sleep(max(0, 0.05 - (time.monotonic() - asked)))
+    raise RuntimeError("the page never answered")
+
+
+def register_run(driver, name, path, scroll):
+    """One file of the register opened: the time to its answer, the longest
+    held, and, with `scroll`, the longest held while the view is scrolled
+    to its last row in twenty steps, and the content process's peak."""
+    driver.get(Path(path).parent.joinpath("page.html").as_uri())
+    driver.find_element("tag name", "summary").click()
+    driver.execute_script(WHOLE_FROM_FILE + LONG_TASKS)
+    if name == "chromium":
+        driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+    pids = content_processes(driver, name)
+    reset_peaks(pids)
+    driver.find_element("id", "file").send_keys(str(path))
+    answer, held = held_while(driver, "return window.answered")
+    held = max(held, driver.execute_script("return window.longestTask"))
+    scrolled = None
+    if scroll:
+        driver.execute_script("window.longestTask = 0;")
+        scrolled = 0
+        # The table's end, where the view is to come to: its last row at the
+        # view's foot.
+        end = driver.execute_script("return scrollY + document.getElementById('rows')"
+                                    ".getBoundingClientRect().bottom - innerHeight")
+        for step in range(1, 21):
+            _, took = held_while(driver, f"window.scrollTo(0, {end * step / 20}); return true;")
+            scrolled = max(scrolled, took)
+        last, took = held_while(driver, "var rows = document.querySelectorAll('#rows tr:not(.spacer)');"
+                                " var last = rows[rows.length - 1].getBoundingClientRect();"
+                                " return last.bottom > 0 && last.top < innerHeight"
+                                " && rows[rows.length - 1].cells[0].textContent;")
+        assert last == str(REGISTER_ROWS + 1), last
+        scrolled = max(scrolled, took, driver.execute_script("return window.longestTask"))
+    return answer, held, scrolled, peak(pids)
+
+
+def measure_register(name, page, folder):
+    """The register's figures in one engine (see REGISTER_FIGURES)."""
+    from browser import browser
+
+    Path(folder, "page.html").write_bytes(page.read_bytes())
+    sheet, csv, million = register_files(folder)
+    taken = {key: [] for key in ["xlsx", "csv", "held", "scrolled", "memory", "refused"]}
+    # Each file opened in a browser of its own: one that keeps what a page
+    # held until it needs the room (Firefox, WebKit) would start each next
+    # run bigger by the last one's.
+    for _ in range(REGISTER_RUNS):
+        for key, path in [("xlsx", sheet), ("csv", csv)]:
+            with browser(name) as driver:
+                (time_ms, status, _), held, scrolled, memory = register_run(driver, name, path, True)
+            assert status.startswith("Строк"), status
+            taken[key].append(time_ms)
+            taken["held"].append(held)
+            taken["scrolled"].append(scrolled)
+            taken["memory"].append(memory / 1e6)
+    with browser(name) as driver:
+        for _ in range(REGISTER_RUNS):
+            (time_ms, status, _), _, _, _ = register_run(driver, name, million, False)
+            taken["refused"].append(time_ms)
+    goals = REGISTER_GOALS[name]
+    for (figure, goal), key in zip(REGISTER_FIGURES, taken):
+        values = taken[key]
+        print(line(figure.format(name), f"{statistics.median(values):.1f}",
+                   f"{goal.format(**goals)}; {spread(values)}"))
+
+
+def main(page, names, breakdown=False, first=False, register_only=False):
     page = Path(page).resolve()
     from browser import NEEDS
 
@@ -731,16 +956,21 @@ def main(page, names, breakdown=False, first=False):
                 parts(name, page, folder)
             elif first:
                 measure_first(name, page, folder)
+            elif register_only:
+                measure_register(name, page, folder)
             else:
                 measure(name, page, folder)
                 measure_reading(name, page, folder)
                 measure_table(name, page, folder)
+                measure_register(name, page, folder)
 
 
 if __name__ == "__main__":
     arguments = sys.argv[1:]
     breakdown = "--parts" in arguments
     first = "--first" in arguments
-    arguments = [argument for argument in arguments if argument not in ("--parts", "--first")]
+    register_only = "--register" in arguments
+    arguments = [argument for argument in arguments
+                 if argument not in ("--parts", "--first", "--register")]
     main(arguments[0] if arguments else "build-web/assign.html", arguments[1:] or NAMES,
-         breakdown, first)
+         breakdown, first, register_only)

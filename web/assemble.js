@@ -44,8 +44,17 @@ const parts = {
   script: inlineScript(script),
   teacher: inlineScript(teacher),
 };
-let page = fs.readFileSync(template, "utf8").replace(/{{(\w+)}}/g, (whole, name) =>
-  name === "policy" ? whole : parts[name]);
+// The template's comments and indents are for its readers, not the
+// browser's (the template holds no text whose spaces show): they go
+// before the parts come in, which hold none of the template's.
+// So does the space around the style's braces, semicolons, commas, child
+// combinators and after its colons (no selector of its has a space after
+// a colon), none of which stands in a string of the style's.
+let page = fs.readFileSync(template, "utf8").replace(/<!--[^]*?-->\n?/g, "")
+  .replace(/\/\*[^]*?\*\/\n?/g, "").replace(/\n[ \t]+/g, "\n")
+  .replace(/<style>[^]*?<\/style>/, (style) => style.replace(/\s*([{};,>])\s*/g, "$1")
+    .replace(/:\s+/g, ":"))
+  .replace(/{{(\w+)}}/g, (whole, name) => name === "policy" ? whole : parts[name]);
 
 function hash(text) {
   return "'sha256-" + crypto.createHash("sha256").update(text).digest("base64") + "'";

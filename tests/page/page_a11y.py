@@ -1,6 +1,7 @@
 """The page checked by axe-core in each engine in every state it has:
 empty, a report, reports with hints, the empty field's request, the
-teacher's table with marks and rows left out, a file refused, the failure
+teacher's table with marks and rows left out, a table too long to be
+whole, the controls above a workbook's table, a file refused, the failure
 advice, and each of them in the dark scheme. No violation of any impact, best practices and WCAG AAA rules
 included.
 
@@ -25,6 +26,7 @@ if not AXE.is_file():
     skip(f"{AXE} is missing: run npm ci in tests/page")
 
 import page_common as page  # noqa: E402
+import spreadsheets  # noqa: E402
 from page_common import (By, Keys, emulate, end_emulation, open_page, set_value,  # noqa: E402
                          setUpModule, shown, type_word, variant, wait_for)
 
@@ -79,6 +81,38 @@ def table_with_left_out_rows():
     wait_for(lambda: shown("table") and shown("left"))
 
 
+def long_table():
+    """A table too long to be whole, scrolled into its middle: its rows
+    near the view in the document, the rest in spacers; the list kept out
+    of the field, with the line that says so."""
+    open_page()
+    driver().find_element(By.TAG_NAME, "summary").click()
+    set_value(driver().find_element(By.ID, "list"),
+              "\n".join(f"Tulsov{i}" for i in range(40_000)))
+    wait_for(lambda: driver().execute_script(
+        "return document.getElementById('table-status').textContent.indexOf('Строк') === 0"), 60)
+    driver().execute_script(
+        "var body = document.getElementById('rows');"
+        "window.scrollBy(0, body.getBoundingClientRect().top + body.offsetHeight / 2);")
+    wait_for(lambda: driver().execute_script(
+        "return document.querySelectorAll('#rows tr.spacer').length === 2"))
+
+
+def steered():
+    """A workbook of two sheets opened: the controls above its table."""
+    open_page()
+    driver().find_element(By.TAG_NAME, "summary").click()
+    path = Path(page.folder, "book.xlsx")
+    path.write_bytes(spreadsheets.xlsx([
+        ("Группа 1", spreadsheets.inline_row(1, {"A": "Фамилия", "B": "Имя"}) +
+         spreadsheets.inline_row(2, {"A": "Tulsov", "B": "Anton"})),
+        ("Группа 2", spreadsheets.inline_row(1, {"A": "Фамилия"}) +
+         spreadsheets.inline_row(2, {"A": "Orlova"}))]))
+    driver().find_element(By.ID, "file").send_keys(str(path))
+    wait_for(lambda: driver().execute_script(
+        "return document.getElementById('table-status').textContent.indexOf('Строк') === 0"))
+
+
 def refused_file():
     open_page()
     driver().find_element(By.TAG_NAME, "summary").click()
@@ -102,6 +136,8 @@ STATES = [
     ("the empty field's request", asked("  ")),
     ("the teacher's table", table),
     ("the table with rows left out and every kind of mark", table_with_left_out_rows),
+    ("a table too long to be whole", long_table),
+    ("the controls above a workbook's table", steered),
     ("a file refused", refused_file),
     ("the failure advice", failure),
 ]

@@ -286,8 +286,8 @@ def checksum_at(data, name):
 
 
 # Records, each time the status changes, the status, the rows in the
-# table, whether the first of them is the one first shown, and whether the
-# table's actions are hidden.
+# table (a long one's told by its aria-rowcount), whether the first of
+# them is the one first shown, and whether the table's actions are hidden.
 RECORD = """
 var status = document.getElementById("table-status");
 window.seen = [];
@@ -295,7 +295,7 @@ window.firstRow = null;
 new MutationObserver(function () {
   var rows = document.querySelectorAll("#rows tr");
   window.firstRow = window.firstRow || rows[0] || null;
-  window.seen.push([status.textContent, rows.length, rows[0] === window.firstRow,
+  window.seen.push([status.textContent, """ + page.ROW_COUNT + """, rows[0] === window.firstRow,
                     document.getElementById("table-actions").hidden]);
 }).observe(status, {childList: true, characterData: true, subtree: true});
 """

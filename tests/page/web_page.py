@@ -349,6 +349,29 @@ class Page(unittest.TestCase):
             self.assertGreater(box[2], 0)
             self.assertGreaterEqual(name[0], -1)
             self.assertLess(name[1], width)
+            # Scrolled a little, the row numbers pass under the pinned names
+            # unseen: every point of a name's cell, its edges too, is that
+            # cell's, and the cell is opaque.
+            seen = driver().execute_script(
+                "var box = document.getElementById('table-box');"
+                "box.scrollIntoView();"
+                "var found = [];"
+                "[8, 20, 40].forEach(function (left) {"
+                "  box.scrollLeft = left;"
+                "  var cell = document.querySelector('#rows th');"
+                "  var rect = cell.getBoundingClientRect();"
+                "  var paint = getComputedStyle(cell).backgroundColor;"
+                "  if (/^rgba\\(.*, 0\\)$|^transparent$/.test(paint)) { found.push([left, paint]); }"
+                "  for (var x = Math.ceil(rect.left); x < rect.right; x += 1) {"
+                "    var at = document.elementFromPoint(x, rect.top + rect.height / 2);"
+                "    if (!at || at.closest('th, td') !== cell) {"
+                "      found.push([left, x - rect.left, at && at.closest('th, td')"
+                "        && at.closest('th, td').textContent]);"
+                "    }"
+                "  }"
+                "});"
+                "return found;")
+            self.assertEqual(seen, [])
             # Over the pinned names, their own header, and no other column's.
             over = driver().execute_script(
                 "document.getElementById('table-box').scrollIntoView();"

@@ -366,7 +366,10 @@ def firefox_driver(profile, downloads, environment):
             {"id": 0, "method": "session.new", "params": {"capabilities": {}}})))
         while json.loads(loop.run_until_complete(socket.recv())).get("id") != 0:
             pass
-        yield Driver(socket, loop)
+        driver = Driver(socket, loop)
+        # Its processes, for the benchmark's figure of the content process's memory.
+        driver.process = process
+        yield driver
     finally:
         if socket is not None:
             try:

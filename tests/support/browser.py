@@ -226,6 +226,8 @@ def webkit_driver(folders):
         try:
             driver = WebDriver(command_executor=service.service_url, options=options)
             driver._is_remote = False  # files to send are on this machine, as WebKitGTK's own class says
+            # Its processes, for the benchmark's figure of the web process's memory.
+            driver.process = service.process
             yield driver
         finally:
             if driver is not None:

@@ -170,12 +170,62 @@ def end_emulation():
             "document.documentElement.style.backgroundColor = '';")
 
 
+# The rows of the teacher's table, each its cells' texts: of a short table
+# all in the document; of a long one, which holds only the rows near the
+# view, those the view comes to as it is scrolled from the table's first
+# row to its last, a view at a time, each row by its place (aria-rowindex).
+TABLE_ROWS = """
+var body = document.getElementById("rows");
+var count = Number(document.getElementById("table").getAttribute("aria-rowcount") || 0) - 1;
+function cells(tr) {
+  return Array.prototype.map.call(tr.cells, function (td) { return td.textContent; });
+}
+if (count < 0) {
+  return Array.prototype.map.call(body.rows, cells);
+}
+var found = [];
+var before = window.scrollY;
+window.scrollBy(0, body.getBoundingClientRect().top);
+for (var steps = 0; steps < count; ++steps) {
+  // The scroll told at once, not at the next frame.
+  window.dispatchEvent(new Event("scroll"));
+  var rows = body.querySelectorAll("tr:not(.spacer)");
+  Array.prototype.forEach.call(rows, function (tr) {
+    found[Number(tr.getAttribute("aria-rowindex")) - 2] = cells(tr);
+  });
+  var last = rows[rows.length - 1];
+  if (Number(last.getAttribute("aria-rowindex")) - 1 >= count) {
+    break;
+  }
+  window.scrollBy(0, Math.max(1, last.getBoundingClientRect().top));
+}
+window.scrollTo(0, before);
+window.dispatchEvent(new Event("scroll"));
+for (var at = 0; at < count; ++at) {
+  if (!found[at]) {
+    throw new Error("row " + (at + 1) + " of " + count + " never came into the document");
+  }
+}
+return found;
+"""
+
+
 def table_rows():
-    """The teacher's table as shown: each row's cells' texts."""
-    return driver.execute_script(
-        "return Array.prototype.map.call(document.querySelectorAll('#rows tr'), function (tr) {"
-        "  return Array.prototype.map.call(tr.cells, function (td) { return td.textContent; });"
-        "});")
+    """The teacher's table as shown: each row's cells' texts (see
+    TABLE_ROWS)."""
+    return driver.execute_script(TABLE_ROWS)
+
+
+# The rows of the teacher's table, as a screen reader tells them: a long
+# table's length is its aria-rowcount (its head's row among them), a short
+# one's the rows in the document. JavaScript, for the suites' own scripts.
+ROW_COUNT = ("(document.getElementById('table').hasAttribute('aria-rowcount')"
+             " ? document.getElementById('table').getAttribute('aria-rowcount') - 1"
+             " : document.querySelectorAll('#rows tr').length)")
+
+
+def row_count():
+    return driver.execute_script("return " + ROW_COUNT)
 
 
 def page_text():

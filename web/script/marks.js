@@ -199,9 +199,11 @@ export function cellsOf(row) {
 // each marked by itself alone until `markAll`; `rows` and `left` hold
 // what is read so far, `done` and `line` say how far. `count` gives a
 // word's row: the word as the program counts it and the problems' ranges.
-export function tableReader(list, count) {
-  const students = studentReader(list);
-  const read = { rows: [], left: [], done: students.done, line: 0 };
+// `choice` is the teacher's column and start (see studentReader), and
+// `choices` what the reader chose and could have.
+export function tableReader(list, count, choice = {}) {
+  const students = studentReader(list, choice);
+  const read = { rows: [], left: [], done: students.done, line: 0, choices: students.choices };
   const alphabets = { latin: 0, cyrillic: 0 };
   read.read = (most) => {
     const part = students.read(most);
