@@ -138,6 +138,11 @@ class LineEditor(unittest.TestCase):
                                         ("ctrl_backslash", True, b"\x1c", signal.SIGQUIT),
                                         ("sigterm_with_no_echo", False, None, signal.SIGTERM)):
             with self.subTest(name):
+                if EMULATED and number == signal.SIGQUIT:
+                    # qemu-user ends a program that a core-dumping signal
+                    # ends only after writing its own line on it to the
+                    # terminal, which cannot go out.
+                    self.skipTest("a core-dumping signal under an emulator")
                 session, _ = self.editing_session(b"Tul")
                 pid = session.process.pid
                 termios.tcflow(session.slave, termios.TCOOFF)
