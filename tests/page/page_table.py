@@ -243,14 +243,20 @@ class Lists(unittest.TestCase):
         self.assertEqual(area.get_property("value"), "")
         self.assertEqual(text_of("list-note"), LIST_NOTE.format("100\u00a0000"))
         self.assertEqual(page.row_count(), 100_000)
-        last = driver().execute_script(
-            "var body = document.getElementById('rows');"
-            "window.scrollBy(0, body.getBoundingClientRect().bottom - innerHeight);"
-            "window.dispatchEvent(new Event('scroll'));"
-            "var rows = body.querySelectorAll('tr:not(.spacer)');"
-            "return [rows.length, Array.prototype.map.call(rows[rows.length - 1].cells,"
-            "  function (td) { return td.textContent; }).slice(0, 6),"
-            "  rows[rows.length - 1].getBoundingClientRect().bottom <= innerHeight + 1];")
+        # Scrolled to the table's end until its last row is laid out in view:
+        # the rows' heights the table guessed are measured as they are drawn,
+        # so that a busy browser may take more than one scroll to settle.
+        def scrolled_to_end():
+            return driver().execute_script(
+                "var body = document.getElementById('rows');"
+                "window.scrollBy(0, body.getBoundingClientRect().bottom - innerHeight);"
+                "window.dispatchEvent(new Event('scroll'));"
+                "var rows = body.querySelectorAll('tr:not(.spacer)');"
+                "return [rows.length, Array.prototype.map.call(rows[rows.length - 1].cells,"
+                "  function (td) { return td.textContent; }).slice(0, 6),"
+                "  rows[rows.length - 1].getBoundingClientRect().bottom <= innerHeight + 1];")
+        wait_for(lambda: scrolled_to_end()[2])
+        last = scrolled_to_end()
         self.assertLess(last[0], 500)
         self.assertEqual(last[1:], [["100000", "Tulsov99999", "Tulsov99999"] +
                                     program_ranges("Tulsov99999"), True])
