@@ -779,27 +779,10 @@ def register_files(folder):
     return paths
 
 
-def descendants(parent):
-    """The processes under `parent`, from /proc."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                stat = Path("/proc", entry, "stat").read_text()
-            except OSError:
-                continue
-            children.setdefault(int(stat[stat.rindex(")") + 2:].split()[1]), []).append(int(entry))
-    found, waiting = [], [parent]
-    while waiting:
-        for child in children.get(waiting.pop(), []):
-            found.append(child)
-            waiting.append(child)
-    return found
-
-
 def content_processes(driver, name):
     """The processes that hold the page: Chromium's renderers, Firefox's
     content processes, WebKit's web processes, of this browser alone."""
+    from browser import descendants
     process = getattr(getattr(driver, "service", None), "process", None) or getattr(
         driver, "process", None)
     if process is None:

@@ -24,6 +24,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(
 
 import page_common as page
 import spreadsheets
+from browser import descendants
 from page_common import By, open_page, set_value, setUpModule, shown, table_rows, text_of
 
 assert setUpModule  # run by unittest
@@ -45,24 +46,6 @@ RESIDENT_LIMIT = 400 * 1000 * 1000
 
 def driver():
     return page.driver
-
-
-def descendants(parent):
-    """The processes under `parent`, from /proc."""
-    children = {}
-    for entry in os.listdir("/proc"):
-        if entry.isdigit():
-            try:
-                stat = Path("/proc", entry, "stat").read_text()
-            except OSError:
-                continue
-            children.setdefault(int(stat[stat.rindex(")") + 2:].split()[1]), []).append(int(entry))
-    found, waiting = [], [parent]
-    while waiting:
-        for child in children.get(waiting.pop(), []):
-            found.append(child)
-            waiting.append(child)
-    return found
 
 
 def renderers():

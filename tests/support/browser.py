@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 from contextlib import ExitStack, contextmanager
+from pathlib import Path
 
 SKIPPED = 77
 
@@ -291,3 +292,22 @@ def printed_pdf(driver):
     if driver.browser_name == "firefox":
         return driver.print_pdf()
     return None
+
+
+def descendants(parent):
+    """The processes under `parent`, from /proc: a browser's own, which the
+    suites and the benchmark measure."""
+    children = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                stat = Path("/proc", entry, "stat").read_text()
+            except OSError:
+                continue
+            children.setdefault(int(stat[stat.rindex(")") + 2:].split()[1]), []).append(int(entry))
+    found, waiting = [], [parent]
+    while waiting:
+        for child in children.get(waiting.pop(), []):
+            found.append(child)
+            waiting.append(child)
+    return found
