@@ -3,7 +3,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { decodeList, decodeText, encodingTitle, russianScore } from "../../web/script/encodings.js";
+import { decodeList, decodeText, encodingTitle, russianScore, sampleBytes } from
+  "../../web/script/encodings.js";
 
 const list = "Щукин\r\nTulsov\nЁлкина";
 const utf16 = (text, littleEndian) => {
@@ -121,3 +122,24 @@ test("how Russian a text reads: by its letters' frequencies, a capital inside a 
     assert.ok(russianScore("Петрова") > russianScore("Ïåòðîâà"));
     assert.ok(russianScore("Петрова") > russianScore("╧х€Ёютр"));
   });
+
+test("a long file is judged by its sample and read whole in the encoding chosen", () => {
+  // A register's worth of lines, past the sample: ASCII lines first (a
+  // header block longer than the sample), then Cyrillic ones; the last
+  // line, far past the sample, read in the encoding chosen.
+  const ascii = "1;Tulsov;9A\n".repeat(Math.ceil(sampleBytes / 12) + 10);
+  const cyrillic = "2;Щукин;9А\n".repeat(Math.ceil(sampleBytes / 10) * 2) + "3;Ёлкина;9Б\n";
+  const cases = [
+    ["Windows-1251 after a long ASCII start", cp1251(ascii + cyrillic), "Windows-1251"],
+    ["UTF-8 after a long ASCII start", utf8(ascii + cyrillic), "UTF-8"],
+    // A UTF-8 file whose one bad byte lies past the sample is UTF-8 still.
+    ["UTF-8 with a bad byte far on", new Uint8Array([...utf8(cyrillic), 0xff, 0x0a]), "UTF-8"],
+  ];
+  for (const [name, bytes, encoding] of cases) {
+    assert.ok(bytes.length > sampleBytes * 2, name);
+    const found = decodeText(bytes);
+    assert.equal(found.encoding, encoding, name);
+    assert.match(found.text, /3;Ёлкина;9Б\n\ufffd?\n?$/u, name);
+    assert.ok(found.text.startsWith(name.includes("ASCII") ? "1;Tulsov" : "2;Щукин"), name);
+  }
+});

@@ -411,3 +411,19 @@ test("rules no list had met: each as a teacher's list has it", () => {
       "Orlova;c\r", ["2: Tulsov [Tulsov]", "4: Orlova [Orlova]"], ["1: заголовок"]],
   ]);
 });
+
+test("a long report's page footers are found in its first pages and left out to its end", () => {
+  // 200 pages of 30 students, each with its footer: the footers past the
+  // lines the pages are judged by are the same footer still.
+  const lines = [];
+  for (let page = 1; page <= 200; ++page) {
+    for (let student = 0; student < 30; ++student) {
+      lines.push(`Tulsov${page}x${student}`);
+    }
+    lines.push(`Страница ${page} из 200`);
+  }
+  const { rows, left } = students(lines.join("\n") + "\n");
+  assert.equal(rows.length, 6000);
+  assert.equal(left.length, 200);
+  assert.deepEqual(left.at(-1), { line: lines.length, reason: "колонтитул страницы" });
+});

@@ -100,17 +100,47 @@ function readsAsUtf8(text) {
   return bad === 0 || bad * 10 <= good;
 }
 
+// How much of a long file the encodings are judged by: a region's
+// register of megabytes, read five ways whole, would hold the page for a
+// second, and its first 64 KiB past ASCII already hold thousands of
+// letters.
+export const sampleBytes = 64 * 1024;
+
+// The bytes the encodings are judged by: a short file whole; of a long
+// one, `sampleBytes` from its first byte past ASCII (or its start, when
+// that is near), cut after the last ASCII byte so that no character is
+// cut in two.
+export function sampleOf(bytes) {
+  if (bytes.length <= sampleBytes) {
+    return bytes;
+  }
+  let from = 0;
+  while (from < bytes.length && bytes[from] < 0x80) {
+    ++from;
+  }
+  from = from < sampleBytes ? 0 : from;
+  let to = Math.min(from + sampleBytes, bytes.length);
+  if (to < bytes.length) {
+    while (to > from && bytes[to - 1] >= 0x80) {
+      --to;
+    }
+  }
+  return bytes.subarray(from, to);
+}
+
 // A text file's bytes read: {text, encoding: the name of the one chosen,
 // encodings: [{name, score}] of those tried, the chosen one first, then
-// the others by how Russian their text reads}. `chosen`, a name of
-// `encodingNames`, reads the bytes in it instead. A bad byte of UTF-8 is
-// the replacement character, U+FFFD, in the text.
+// the others by how Russian their text reads}, each judged by the file's
+// sample (see sampleOf). `chosen`, a name of `encodingNames`, reads the
+// bytes in it instead. A bad byte of UTF-8 is the replacement character,
+// U+FFFD, in the text.
 export function decodeText(bytes, chosen = "") {
   const order = bytes[0] === 0xff && bytes[1] === 0xfe ? "UTF-16LE"
     : bytes[0] === 0xfe && bytes[1] === 0xff ? "UTF-16BE" : "";
   const tried = order ? [order] : ["UTF-8", ...eightBit];
+  const sample = order ? bytes : sampleOf(bytes);
   const read = tried.map((name) => {
-    const text = decode(bytes, name);
+    const text = decode(sample, name);
     return { name, text, score: russianScore(text) };
   });
   let best = read[0];
@@ -119,12 +149,12 @@ export function decodeText(bytes, chosen = "") {
   }
   if (labels[chosen] && chosen !== best.name) {
     best = read.find((each) => each.name === chosen) ||
-      { name: chosen, text: decode(bytes, chosen), score: 0 };
+      { name: chosen, text: decode(sample, chosen), score: 0 };
     best.score = russianScore(best.text);
   }
   const others = read.filter((each) => each.name !== best.name)
     .sort((a, b) => b.score - a.score);
-  return { text: best.text, encoding: best.name,
+  return { text: sample === bytes ? best.text : decode(bytes, best.name), encoding: best.name,
     encodings: [best, ...others].map(({ name, score }) => ({ name, score })) };
 }
 

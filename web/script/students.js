@@ -260,6 +260,12 @@ function pageKey(text) {
   return text.replace(/(?<![\p{L}\d])\d+(?![\p{L}\d])/gu, "#");
 }
 
+// How many of a list's first lines its pages' headers and footers are
+// found in: a printed page holds a few dozen lines, so each comes twice
+// there, and a register of 100,000 lines is not read whole before its
+// first rows show.
+const pageShapeLines = 2000;
+
 // The lines of one cell with text that a text repeats with only their
 // numbers changing, as a page's header or footer does, by their text with
 // each number as «#»: those of two or more spellings. An ordinal in front
@@ -385,7 +391,7 @@ function shapeOf(text, choice) {
   const chosenStart = Number.isInteger(choice.start) && choice.start > 1 ? choice.start : 0;
   const start = firstLines(text, Math.max(chosenStart - 1, 0) + shapeLines);
   const separator = separatorOf(start);
-  const pages = pageLines(text, separator);
+  const pages = pageLines(firstLines(text, pageShapeLines), separator);
   const found = records(start, separator || null).filter((record) => record.line >= chosenStart);
   const columns = surnameColumn(found, separator ? choice.column : 0,
     new Set(Array.isArray(choice.hiddenColumns) ? choice.hiddenColumns : []));
