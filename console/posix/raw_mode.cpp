@@ -388,7 +388,7 @@ int send_owed(raw_mode_session &session)
 // else's.
 int open_own(int fd)
 {
-    char name[256];
+    char name[256] = {};
     const int own = ttyname_r(fd, name, sizeof name) != 0
                         ? -1
                         : open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
