@@ -371,7 +371,17 @@ SAVED_ROWS = [row(2, "Щукин Иван", "Shchukin", [PASSPORT], "Щукин\
               row(4, "Ёлкина Мария", "Elkina", [PASSPORT], "Ёлкина\u00a0→ Elkina"),
               row(5, "O\u2019Brien Sean", "O'Brien", [TYPOGRAPHIC])]
 
+# A register's row hidden in the workbook: left out, and said so.
+HIDDEN_XLSX = xlsx('<row r="1"><c r="A1"><v>2024</v></c></row>',
+                   "".join(f'<row r="{at}"{hidden}><c r="A{at}" t="s"><v>{2 * at - 2}</v></c>'
+                           f'<c r="B{at}" t="s"><v>{2 * at - 1}</v></c></row>'
+                           for at, hidden in ((1, ""), (2, ""), (3, ' hidden="1"'), (4, ""))),
+                   ["Фамилия", "Имя", "Tulsov", "Anton", "Orlova", "Anna", "Kim", "Lee"])
+
 SPREADSHEETS = [
+    ("an .xlsx with a hidden row", "hidden.xlsx", HIDDEN_XLSX,
+     [row(2, "Tulsov Anton", "Tulsov"), row(4, "Kim Lee", "Kim")],
+     left((1, "заголовок"), (3, "скрытая строка"))),
     ("an .xlsx written with data descriptors, its names on the second sheet", "group.xlsx",
      XLSX, XLSX_ROWS, left((1, "заголовок"), (6, "нет фамилии"))),
     ("an .ods with repeated rows and cells, a million empty rows", "group.ods", ODS, ODS_ROWS,

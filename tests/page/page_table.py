@@ -162,6 +162,16 @@ class Lists(unittest.TestCase):
             "  .map(function (li) { return li.dataset.mark; })")
         self.assertEqual(explained, ["passport", "capitals", "capital", "same"])
 
+    def test_the_readers_own_marks_are_explained(self):
+        # A double surname with spaced hyphen and a word of both alphabets:
+        # the note explains the marks the reader gives them, each once.
+        pasted("Петрова - Водкина\nC\u043e\u043a\u043e\u043b\u043e\u0432\n")
+        explained = driver().execute_script(
+            "return Array.prototype.filter.call(document.querySelectorAll('#marks-note li'),"
+            "  function (li) { return li.getClientRects().length > 0; })"
+            "  .map(function (li) { return li.dataset.mark; })")
+        self.assertEqual(explained, ["passport", "joined", "mixed"])
+
     def test_the_table_follows_the_list(self):
         area = open_teacher()
         set_value(area, "Tulsov\n")

@@ -13,8 +13,9 @@ test("each mark short, in the row's order", () => {
       "Word, лат., 866, загл., строч., имя"],
     [{ marked: ["passport", "twice", "same"], twice: 12, same: 104 },
       "лат., повт.\u00a012, =\u00a0104"],
-    // A mark of a later reader's that has no short form yet: its name.
-    [{ marked: ["mixed"] }, "mixed"],
+    [{ marked: ["joined", "mixed", "broken"] }, "дефис, смеш., испорч."],
+    // A mark that has no short form: its name.
+    [{ marked: ["unknown"] }, "unknown"],
   ]) {
     assert.equal(shortMarks(row), expected, row.marked.join());
   }
