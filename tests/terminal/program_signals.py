@@ -371,6 +371,15 @@ class ForcedTimings(unittest.TestCase):
             raise AssertionError("the program was not held")
         self.assertEqual(hold.recv(1), b"h")
 
+    def stop_while_held(self, job, hold):
+        """Ctrl+Z typed while the program is held, then the program let go:
+        it stops by the signal the key sent."""
+        type_keys(job, b"\x1a")
+        wait_until(lambda: signal_pending(job.pid, signal.SIGTSTP), "Ctrl+Z's signal", 5,
+                   interval=0.01)
+        hold.send(b"g")
+        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+
     def type_held(self, job, hold, keys):
         """Types the keys one by one, each let through once it is read."""
         for key in keys:
@@ -480,11 +489,7 @@ class ForcedTimings(unittest.TestCase):
         job, hold = self.held_job("wait")
         type_keys(job, b"T")
         self.held(hold)
-        type_keys(job, b"\x1a")
-        wait_until(lambda: signal_pending(job.pid, signal.SIGTSTP), "Ctrl+Z's signal", 5,
-                   interval=0.01)
-        hold.send(b"g")
-        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        self.stop_while_held(job, hold)
         job_shell.resume(job)
         wait_until(lambda: is_editing(job), "the line editor's mode after fg", 5, interval=0.01)
         self.finish_line(job, b"Tulsov\r", b"Tulsov")
@@ -496,11 +501,7 @@ class ForcedTimings(unittest.TestCase):
         job, hold = self.held_job("count")
         type_keys(job, b"Tulsv")
         self.held(hold)
-        type_keys(job, b"\x1a")
-        wait_until(lambda: signal_pending(job.pid, signal.SIGTSTP), "Ctrl+Z's signal", 5,
-                   interval=0.01)
-        hold.send(b"g")
-        self.assertIn(job_shell.next_event(job), stopped_events(signal.SIGTSTP))
+        self.stop_while_held(job, hold)
         shown = len(drain_screen(job, 0.05))
         job_shell.resume(job)
         wait_until(lambda: b"\r\x1b[JT" in drain_screen(job, 0.05)[shown:],
